@@ -1,0 +1,238 @@
+#include "common/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orbitane {
+namespace {
+
+// Sharing is kept with open-file-description locks on single bytes far beyond any real
+// data: each open file holds a shared lock on the bytes that describe it (what it reads or
+// writes, what it refuses to others). Being advisory, they bind only files opened here.
+constexpr off_t kLockBase = 0x7FFFFFFFFFFFFF00;
+enum LockByte : off_t { kGuard = 0, kReading = 1, kWriting = 2, kDenyRead = 3, kDenyWrite = 4 };
+
+int LockCommand(int fd, int command, short type, LockByte which) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockBase + which;
+  lock.l_len = 1;
+  lock.l_pid = 0;
+  int rc;
+  do {
+    rc = fcntl(fd, command, &lock);
+  } while (rc == -1 && errno == EINTR);
+  if (rc == 0 && command == F_OFD_GETLK && lock.l_type != F_UNLCK) return 1;  // held by another
+  return rc;
+}
+
+bool HeldByAnother(int fd, LockByte which) {
+  return LockCommand(fd, F_OFD_GETLK, F_WRLCK, which) == 1;
+}
+
+}  // namespace
+
+CxtFileIO::~CxtFileIO() { Close(); }
+
+bool CxtFileIO::Fail(uint32_t error) {
+  lastError_ = error;
+  return false;
+}
+
+bool CxtFileIO::Open(const std::string& path, uint32_t flags) {
+  const bool read = (flags & OpenRead) != 0;
+  const bool write = (flags & OpenWrite) != 0;
+  if ((!read && !write) || (read && (flags & Truncate)) ||
+      ((flags & OpenAlways) && (flags & Truncate)))
+    return Fail(kFileBadFlags);
+  Close();
+
+  int mode = read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
+  bool empty = false;  // emptied only once the sharing rules let us in
+  if (write) {
+    if (flags & OpenAlways) {
+      mode |= O_CREAT;
+      empty = true;
+    } else if (flags & Truncate) {
+      empty = true;
+    } else {
+      mode |= O_CREAT | O_EXCL;
+    }
+  } else if (flags & OpenAlways) {
+    mode |= O_CREAT;
+  }
+
+  int fd;
+  do {
+    fd = ::open(path.c_str(), mode | O_CLOEXEC, 0666);
+  } while (fd == -1 && errno == EINTR);
+  if (fd == -1) return Fail(FileSystemError(errno));
+
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return Fail(FileSystemError(error));
+  }
+  handle_ = fd;
+  if (!TakeShareLocks(read, write, flags)) {
+    const uint32_t error = lastError_;
+    ::close(fd);
+    handle_ = kInvalidHandle;
+    return Fail(error);
+  }
+  if (empty && ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    handle_ = kInvalidHandle;
+    return Fail(FileSystemError(error));
+  }
+  canRead_ = read;
+  canWrite_ = write;
+  lastError_ = kFileOk;
+  return true;
+}
+
+bool CxtFileIO::TakeShareLocks(bool readAccess, bool writeAccess, uint32_t flags) {
+  const bool denyRead = (flags & ShareRead) == 0;
+  const bool denyWrite = (flags & ShareWrite) == 0;
+  // The guard makes check-and-take one step against other openers of the same file.
+  if (LockCommand(handle_, F_OFD_SETLKW, F_WRLCK, kGuard) != 0) {
+    // A file system without record locks: open without sharing rules rather than not at all.
+    return errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP ? true
+                                                                     : Fail(FileSystemError(errno));
+  }
+  bool allowed = !(readAccess && HeldByAnother(handle_, kDenyRead)) &&
+                 !(writeAccess && HeldByAnother(handle_, kDenyWrite)) &&
+                 !(denyRead && HeldByAnother(handle_, kReading)) &&
+                 !(denyWrite && HeldByAnother(handle_, kWriting));
+  int error = EBUSY;
+  if (allowed) {
+    const struct {
+      bool wanted;
+      LockByte which;
+    } marks[] = {{readAccess, kReading}, {writeAccess, kWriting}, {denyRead, kDenyRead},
+                 {denyWrite, kDenyWrite}};
+    for (const auto& mark : marks) {
+      if (mark.wanted && LockCommand(handle_, F_OFD_SETLK, F_RDLCK, mark.which) != 0) {
+        error = errno;
+        allowed = false;
+        break;
+      }
+    }
+  }
+  LockCommand(handle_, F_OFD_SETLK, F_UNLCK, kGuard);
+  return allowed ? true : Fail(FileSystemError(error));
+}
+
+bool CxtFileIO::Close() {
+  if (handle_ == kInvalidHandle) {
+    lastError_ = kFileOk;
+    return true;
+  }
+  // The descriptor is released even when close reports an error, so it is never kept.
+  const int rc = ::close(handle_);
+  const int error = errno;
+  handle_ = kInvalidHandle;
+  canRead_ = canWrite_ = false;
+  if (rc != 0 && error != EINTR) return Fail(FileSystemError(error));
+  lastError_ = kFileOk;
+  return true;
+}
+
+size_t CxtFileIO::Read(void* buffer, size_t count) {
+  if (handle_ == kInvalidHandle) {
+    Fail(kFileNotOpen);
+    return 0;
+  }
+  if (!canRead_) {
+    Fail(kFileBadFlags);
+    return 0;
+  }
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(handle_, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(kFileReadFailed);
+      return 0;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  lastError_ = kFileOk;
+  return done;
+}
+
+size_t CxtFileIO::Write(const void* buffer, size_t count) {
+  if (handle_ == kInvalidHandle) {
+    Fail(kFileNotOpen);
+    return 0;
+  }
+  if (!canWrite_) {
+    Fail(kFileBadFlags);
+    return 0;
+  }
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(handle_, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(FileSystemError(errno));
+      return done;
+    }
+    done += static_cast<size_t>(n);
+  }
+  lastError_ = kFileOk;
+  return done;
+}
+
+bool CxtFileIO::Seek(int64_t offset, int origin) {
+  if (handle_ == kInvalidHandle) return Fail(kFileNotOpen);
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (origin < 0 || origin > 2) return Fail(kFileBadOrigin);
+  if (::lseek(handle_, static_cast<off_t>(offset), kWhence[origin]) < 0)
+    return Fail(FileSystemError(errno));
+  lastError_ = kFileOk;
+  return true;
+}
+
+bool CxtFileIO::SeekToBegin() { return Seek(0, 0); }
+
+bool CxtFileIO::SeekToEnd() { return Seek(0, 2); }
+
+int64_t CxtFileIO::GetPosition() {
+  if (handle_ == kInvalidHandle) {
+    Fail(kFileNotOpen);
+    return -1;
+  }
+  const off_t position = ::lseek(handle_, 0, SEEK_CUR);
+  if (position < 0) {
+    Fail(FileSystemError(errno));
+    return -1;
+  }
+  lastError_ = kFileOk;
+  return position;
+}
+
+int64_t CxtFileIO::GetLength() {
+  if (handle_ == kInvalidHandle) {
+    Fail(kFileNotOpen);
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(handle_, &info) != 0) {
+    Fail(FileSystemError(errno));
+    return -1;
+  }
+  lastError_ = kFileOk;
+  return info.st_size;
+}
+
+}  // namespace orbitane

@@ -1,0 +1,64 @@
+// The VSOP87B planetary theory: heliocentric positions of the eight planets referred to the
+// mean dynamical ecliptic and equinox of J2000.0, evaluated term by term from the complete
+// series read from the data folder (see engine/vsop_layout.h for the files).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/vsop_layout.h"
+
+namespace orbitane {
+
+// Last evaluated spherical position: longitude (radians, not reduced), latitude (radians),
+// distance (metres).
+struct VsopSpherical {
+  double longitude = 0;
+  double latitude = 0;
+  double distance = 0;
+};
+
+// Last evaluated rectangular position in metres: x towards the J2000 dynamical equinox,
+// z towards the ecliptic pole.
+struct VsopRectangular {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+class VsopTheory {
+ public:
+  static constexpr double kMetresPerAu = 149597870691.0;
+
+  // Reads the eight files of dataDirectory (a folder path ending with '/'). A missing file,
+  // or one shorter than its fixed size, leaves only its planet unavailable. Returns true once
+  // every file has been attempted.
+  bool LoadVsop(const std::string& dataDirectory);
+  // Loads on the first call only, whatever its outcome; later calls never retry.
+  bool EnsureVsop(const std::string& dataDirectory);
+  // L, B, R and x, y, z of a planet at T (Julian centuries of TDB from J2000.0) into its
+  // slots. False, slots untouched, when the planet is unavailable.
+  bool EvaluateVsop(int planet, double T);
+  // R only, into the planet's distance slot.
+  bool EvaluateVsopDistance(int planet, double T);
+
+  bool IsLoadAttempted() const { return loaded_; }
+  bool IsAvailable(int planet) const;
+  // Slots of a planet (a zero position for an index outside 0..7).
+  const VsopSpherical& Spherical(int planet) const;
+  const VsopRectangular& Rectangular(int planet) const;
+  // The planet's terms (A, B, C triplets in file order); empty when unavailable.
+  const std::vector<double>& Terms(int planet) const;
+
+ private:
+  double SumCoordinate(int planet, int coordinate, double t) const;
+
+  std::array<std::vector<double>, kVsopPlanetCount> series_;
+  std::array<VsopSpherical, kVsopPlanetCount> spherical_{};
+  std::array<VsopRectangular, kVsopPlanetCount> rectangular_{};
+  bool loaded_ = false;
+  bool loadOutcome_ = false;
+};
+
+}  // namespace orbitane

@@ -59,6 +59,11 @@ class CxArchive {
   const std::vector<uint8_t>& GetBuffer() const { return buffer_; }
   // Loading: bytes left to read.
   size_t Remaining() const;
+  // Loading: true when at least size bytes are left; otherwise sets kEndOfFile. Lets a
+  // reader refuse a stored count before allocating for it.
+  bool CheckAvailable(size_t size) { return CanLoad(size); }
+  // Sets an error found by a caller's own reading or writing (the first one stays).
+  bool SetError(ArchiveError e) { return Fail(e); }
 
   // --- storing ---
   bool WriteBytes(const void* data, size_t size);

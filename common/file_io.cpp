@@ -11,27 +11,33 @@ namespace {
 
 // Sharing is kept with open-file-description locks on single bytes far beyond any real
 // data: each open file holds a shared lock on the bytes that describe it (what it reads or
-// writes, what it refuses to others). Being advisory, they bind only files opened here.
+// writes, what it refuses to others), then looks for the conflicting bytes of other opens.
+// Marking before looking means that of two conflicting opens at least one sees the other.
+// Being advisory, the locks bind only files opened through this class.
 constexpr off_t kLockBase = 0x7FFFFFFFFFFFFF00;
-enum LockByte : off_t { kGuard = 0, kReading = 1, kWriting = 2, kDenyRead = 3, kDenyWrite = 4 };
+enum LockByte : off_t { kReading = 0, kWriting = 1, kDenyRead = 2, kDenyWrite = 3 };
 
-int LockCommand(int fd, int command, short type, LockByte which) {
+int SetLock(int fd, short type, LockByte which) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = kLockBase + which;
   lock.l_len = 1;
-  lock.l_pid = 0;
   int rc;
   do {
-    rc = fcntl(fd, command, &lock);
+    rc = fcntl(fd, F_OFD_SETLK, &lock);
   } while (rc == -1 && errno == EINTR);
-  if (rc == 0 && command == F_OFD_GETLK && lock.l_type != F_UNLCK) return 1;  // held by another
   return rc;
 }
 
+// True when another open file description holds a lock on the byte.
 bool HeldByAnother(int fd, LockByte which) {
-  return LockCommand(fd, F_OFD_GETLK, F_WRLCK, which) == 1;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kLockBase + which;
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 }  // namespace
@@ -87,8 +93,7 @@ bool CxtFileIO::Open(const std::string& path, uint32_t flags) {
   }
   if (empty && ftruncate(fd, 0) != 0) {
     const int error = errno;
-    ::close(fd);
-    handle_ = kInvalidHandle;
+    Close();
     return Fail(FileSystemError(error));
   }
   canRead_ = read;
@@ -100,33 +105,42 @@ bool CxtFileIO::Open(const std::string& path, uint32_t flags) {
 bool CxtFileIO::TakeShareLocks(bool readAccess, bool writeAccess, uint32_t flags) {
   const bool denyRead = (flags & ShareRead) == 0;
   const bool denyWrite = (flags & ShareWrite) == 0;
-  // The guard makes check-and-take one step against other openers of the same file.
-  if (LockCommand(handle_, F_OFD_SETLKW, F_WRLCK, kGuard) != 0) {
-    // A file system without record locks: open without sharing rules rather than not at all.
-    return errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP ? true
-                                                                     : Fail(FileSystemError(errno));
+  // Shared locks need a descriptor open for reading: a write-only file gets a companion
+  // descriptor on the same file that carries its locks.
+  int lockFd = handle_;
+  if (!readAccess) {
+    const std::string self = "/proc/self/fd/" + std::to_string(handle_);
+    do {
+      lockFd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (lockFd == -1 && errno == EINTR);
+    if (lockFd == -1) return true;  // not readable: open without sharing rules
   }
-  bool allowed = !(readAccess && HeldByAnother(handle_, kDenyRead)) &&
-                 !(writeAccess && HeldByAnother(handle_, kDenyWrite)) &&
-                 !(denyRead && HeldByAnother(handle_, kReading)) &&
-                 !(denyWrite && HeldByAnother(handle_, kWriting));
-  int error = EBUSY;
-  if (allowed) {
-    const struct {
-      bool wanted;
-      LockByte which;
-    } marks[] = {{readAccess, kReading}, {writeAccess, kWriting}, {denyRead, kDenyRead},
-                 {denyWrite, kDenyWrite}};
-    for (const auto& mark : marks) {
-      if (mark.wanted && LockCommand(handle_, F_OFD_SETLK, F_RDLCK, mark.which) != 0) {
-        error = errno;
-        allowed = false;
-        break;
-      }
+  const struct {
+    bool wanted;
+    LockByte which;
+  } marks[] = {{readAccess, kReading}, {writeAccess, kWriting}, {denyRead, kDenyRead},
+               {denyWrite, kDenyWrite}};
+  for (const auto& mark : marks) {
+    if (mark.wanted && SetLock(lockFd, F_RDLCK, mark.which) != 0) {
+      const int error = errno;
+      if (lockFd != handle_) ::close(lockFd);
+      // A file system without record locks: open without sharing rules rather than not at all.
+      if (error == EINVAL || error == ENOLCK || error == EOPNOTSUPP) return true;
+      return Fail(FileSystemError(error));
     }
   }
-  LockCommand(handle_, F_OFD_SETLK, F_UNLCK, kGuard);
-  return allowed ? true : Fail(FileSystemError(error));
+  const bool conflict = (readAccess && HeldByAnother(lockFd, kDenyRead)) ||
+                        (writeAccess && HeldByAnother(lockFd, kDenyWrite)) ||
+                        (denyRead && HeldByAnother(lockFd, kReading)) ||
+                        (denyWrite && HeldByAnother(lockFd, kWriting));
+  if (conflict) {
+    for (const auto& mark : marks)
+      if (mark.wanted) SetLock(lockFd, F_UNLCK, mark.which);
+    if (lockFd != handle_) ::close(lockFd);
+    return Fail(FileSystemError(EBUSY));
+  }
+  lockHandle_ = lockFd == handle_ ? kInvalidHandle : lockFd;
+  return true;
 }
 
 bool CxtFileIO::Close() {
@@ -135,6 +149,8 @@ bool CxtFileIO::Close() {
     return true;
   }
   // The descriptor is released even when close reports an error, so it is never kept.
+  if (lockHandle_ != kInvalidHandle) ::close(lockHandle_);
+  lockHandle_ = kInvalidHandle;
   const int rc = ::close(handle_);
   const int error = errno;
   handle_ = kInvalidHandle;

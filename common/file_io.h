@@ -53,6 +53,7 @@ class CxtFileIO {
   bool TakeShareLocks(bool readAccess, bool writeAccess, uint32_t flags);
 
   int handle_ = kInvalidHandle;
+  int lockHandle_ = kInvalidHandle;  // carries the sharing locks of a write-only file
   uint32_t lastError_ = kFileOk;
   bool canRead_ = false;
   bool canWrite_ = false;

@@ -1,0 +1,249 @@
+#include "engine/elp_theory.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "common/file_io.h"
+#include "engine/elp_layout.h"
+
+namespace orbitane {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "Elp2000.dat is read in place as little-endian");
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kArcsecondsPerRadian = 206264.80624709636;
+constexpr double kDegree = kPi / 180.0;
+
+// The theory's distance constant and the one of the DE200 fit.
+constexpr double kDistanceScale = 384747.9806448954 / 384747.9806743165;
+
+int32_t Int32At(const uint8_t* p) {
+  int32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+double DoubleAt(const uint8_t* p) {
+  double value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Polynomial t^0 (degrees) + t^1..t^4 (arcseconds), to radians.
+void Polynomial(double degrees, double c1, double c2, double c3, double c4, double out[5]) {
+  out[0] = degrees * kDegree;
+  out[1] = c1 / kArcsecondsPerRadian;
+  out[2] = c2 / kArcsecondsPerRadian;
+  out[3] = c3 / kArcsecondsPerRadian;
+  out[4] = c4 / kArcsecondsPerRadian;
+}
+
+}  // namespace
+
+bool ElpTheory::LoadElp(const std::string& dataDirectory) {
+  series_.reset();
+  loaded_ = false;
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[elp::kFileSize]);
+  if (!buffer) return false;
+  CxtFileIO file;
+  if (!file.Open(dataDirectory + "Elp2000.dat", OpenRead | ShareRead)) return false;
+  const size_t read = file.Read(buffer.get(), elp::kFileSize);
+  // A file of any other size is not the expected series: refused like a missing one.
+  uint8_t extra = 0;
+  const bool exactSize = read == elp::kFileSize && file.Read(&extra, 1) == 0;
+  file.Close();
+  if (!exactSize) return false;
+  series_ = std::move(buffer);
+  ComputeConstants();
+  loaded_ = true;
+  return true;
+}
+
+bool ElpTheory::EnsureElp(const std::string& dataDirectory) {
+  return loaded_ || LoadElp(dataDirectory);
+}
+
+void ElpTheory::ComputeConstants() {
+  Constants& c = constants_;
+  double w2[5], w3[5], earth[5], perihelion[5];
+  Polynomial(218.3166543638889, 1732559343.73604, -5.8883, 0.006604, -0.00003169, c.w1);
+  Polynomial(83.3532429861111, 14643420.2632, -38.2776, -0.045047, 0.00021301, w2);
+  Polynomial(125.04455504444444, -6967919.3622, 6.3622, 0.007625, -0.00003586, w3);
+  Polynomial(100.4664501638889, 129597742.2758, -0.0202, 0.000009, 0.00000015, earth);
+  Polynomial(102.93734098055556, 1161.2283, 0.5327, -0.000138, 0, perihelion);
+  for (int k = 0; k < 5; ++k) {
+    c.delaunay[0][k] = c.w1[k] - earth[k];       // D
+    c.delaunay[1][k] = earth[k] - perihelion[k]; // l'
+    c.delaunay[2][k] = c.w1[k] - w2[k];          // l
+    c.delaunay[3][k] = c.w1[k] - w3[k];          // F
+  }
+  c.delaunay[0][0] += kPi;
+
+  c.zeta[0] = c.w1[0];
+  c.zeta[1] = c.w1[1] + 5029.0966 / kArcsecondsPerRadian;
+
+  // Mean longitudes of Me, V, T, Ma, J, S, U, N: degrees + arcseconds per century.
+  static constexpr double kPlanets[8][2] = {
+      {252.25090551666668, 538101628.68898}, {181.97980084722224, 210664136.43355},
+      {100.4664501638889, 129597742.2758},   {355.4332746277778, 68905077.59284},
+      {34.35148392222222, 10925660.42861},   {50.07747137222223, 4399609.65932},
+      {314.0550051138889, 1542481.19393},    {304.3486654861111, 786550.32074}};
+  for (int i = 0; i < 8; ++i) {
+    c.planets[i][0] = kPlanets[i][0] * kDegree;
+    c.planets[i][1] = kPlanets[i][1] / kArcsecondsPerRadian;
+  }
+
+  c.am = 0.074801329518;
+  const double alpha = 0.002571881335;
+  c.dtasm = 2.0 * alpha / (3.0 * c.am);
+  c.delnu = 0.55604 / kArcsecondsPerRadian / c.w1[1];
+  c.dele = 0.01789 / kArcsecondsPerRadian;
+  c.delg = -0.08066 / kArcsecondsPerRadian;
+  c.delnp = -0.06424 / kArcsecondsPerRadian / c.w1[1];
+  c.delep = -0.12879 / kArcsecondsPerRadian;
+}
+
+void ElpTheory::ComputeArguments(double t) {
+  powers[0] = 1.0;
+  for (int k = 1; k < 5; ++k) powers[k] = powers[k - 1] * t;
+  const Constants& c = constants_;
+  for (int i = 0; i < 4; ++i) {
+    double full = 0;
+    for (int k = 0; k < 5; ++k) full += c.delaunay[i][k] * powers[k];
+    arguments_.main[i] = full;
+    arguments_.perturbation[i] = c.delaunay[i][0] + c.delaunay[i][1] * t;
+  }
+  arguments_.zeta = c.zeta[0] + c.zeta[1] * t;
+  for (int i = 0; i < 8; ++i) arguments_.planets[i] = c.planets[i][0] + c.planets[i][1] * t;
+}
+
+double ElpTheory::SumSeries(int series) const {
+  const uint8_t* record = series_.get() + elp::SeriesOffset(series);
+  const size_t size = elp::RecordSize(series);
+  const int32_t count = elp::kRecordCounts[static_cast<size_t>(series - 1)];
+  const Constants& c = constants_;
+  const Arguments& a = arguments_;
+  double sum = 0;
+
+  switch (elp::KindOf(series)) {
+    case elp::RecordKind::MainProblem: {
+      const bool distance = series == 3;
+      const double fit = c.delnp - c.am * c.delnu;
+      for (int32_t n = 0; n < count; ++n, record += size) {
+        double argument = 0;
+        for (int i = 0; i < 4; ++i) argument += Int32At(record + elp::kMainMultipliers + 4 * i) * a.main[i];
+        double amplitude = DoubleAt(record + elp::kMainA);
+        const uint8_t* b = record + elp::kMainB;
+        const double b1 = DoubleAt(b), b2 = DoubleAt(b + 8), b3 = DoubleAt(b + 16), b4 = DoubleAt(b + 24),
+                     b5 = DoubleAt(b + 32);
+        if (distance) amplitude -= 2.0 * amplitude * c.delnu / 3.0;
+        const double term = amplitude + (b1 + c.dtasm * b5) * fit + b2 * c.delg + b3 * c.dele + b4 * c.delep;
+        sum += term * (distance ? std::cos(argument) : std::sin(argument));
+      }
+      break;
+    }
+    case elp::RecordKind::Figure:
+      for (int32_t n = 0; n < count; ++n, record += size) {
+        double argument = DoubleAt(record + elp::kFigurePhase);
+        argument += Int32At(record + elp::kFigureMultipliers) * a.zeta;
+        for (int i = 0; i < 4; ++i)
+          argument += Int32At(record + elp::kFigureMultipliers + 4 * (i + 1)) * a.perturbation[i];
+        sum += DoubleAt(record + elp::kFigurePhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
+      }
+      break;
+    case elp::RecordKind::Planetary: {
+      // Series 10-15: Me V T Ma J S U N, D l F; series 16-21: Me V T Ma J S U, D l' l F.
+      const bool firstTable = series <= 15;
+      const int planetCount = firstTable ? 8 : 7;
+      double delaunay[4];
+      int delaunayCount = 0;
+      if (firstTable) {
+        delaunay[delaunayCount++] = a.perturbation[0];
+        delaunay[delaunayCount++] = a.perturbation[2];
+        delaunay[delaunayCount++] = a.perturbation[3];
+      } else {
+        for (int i = 0; i < 4; ++i) delaunay[delaunayCount++] = a.perturbation[i];
+      }
+      for (int32_t n = 0; n < count; ++n, record += size) {
+        const uint8_t* m = record + elp::kPlanetaryMultipliers;
+        double argument = DoubleAt(record + elp::kPlanetaryPhase);
+        for (int i = 0; i < planetCount; ++i) argument += Int32At(m + 4 * i) * a.planets[i];
+        for (int i = 0; i < delaunayCount; ++i) argument += Int32At(m + 4 * (planetCount + i)) * delaunay[i];
+        sum += DoubleAt(record + elp::kPlanetaryPhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
+      }
+      break;
+    }
+    case elp::RecordKind::Other:
+      for (int32_t n = 0; n < count; ++n, record += size) {
+        double argument = DoubleAt(record + elp::kOtherPhase);
+        for (int i = 0; i < 4; ++i) argument += Int32At(record + elp::kOtherMultipliers + 4 * i) * a.perturbation[i];
+        sum += DoubleAt(record + elp::kOtherPhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
+      }
+      break;
+  }
+  return sum;
+}
+
+void LaskarPQ(double t, double& p, double& q) {
+  p = t * (1.0180391e-5 + t * (4.7020439e-7 + t * (-5.417367e-10 + t * (-2.507948e-12 + t * 4.63486e-15))));
+  q = t * (-1.13469002e-4 + t * (1.2372674e-7 + t * (1.265417e-9 + t * (-1.371808e-12 - t * 3.20334e-15))));
+}
+
+bool ElpTheory::EvaluateElp(bool raw, double t) {
+  if (!series_) return false;
+  ComputeArguments(t);
+  const double t2 = t * t;
+  auto s = [this](int series) { return SumSeries(series); };
+
+  const double longitudeSum = s(1) + s(4) + s(10) + s(16) + s(22) + s(28) + s(31) +
+                              t * (s(7) + s(13) + s(19) + s(25)) + t2 * s(34);
+  const double latitudeSum = s(2) + s(5) + s(11) + s(17) + s(23) + s(29) + s(32) +
+                             t * (s(8) + s(14) + s(20) + s(26)) + t2 * s(35);
+  const double distanceSum = s(3) + s(6) + s(12) + s(18) + s(24) + s(30) + s(33) +
+                             t * (s(9) + s(15) + s(21) + s(27)) + t2 * s(36);
+
+  const Constants& c = constants_;
+  double lambda = longitudeSum / kArcsecondsPerRadian;
+  for (int k = 0; k < 5; ++k) lambda += c.w1[k] * powers[k];
+  const double beta = latitudeSum / kArcsecondsPerRadian;
+  const double r = distanceSum * kDistanceScale * 1000.0;
+
+  longitude = std::fmod(lambda, 2.0 * kPi);
+  if (longitude < 0) longitude += 2.0 * kPi;
+  latitude = beta;
+  distance = r;
+
+  const double x1 = r * std::cos(beta) * std::cos(lambda);
+  const double x2 = r * std::cos(beta) * std::sin(lambda);
+  const double x3 = r * std::sin(beta);
+  if (raw) {
+    x = x1;
+    y = x2;
+    z = x3;
+    return true;
+  }
+  double p, q;
+  LaskarPQ(t, p, q);
+  const double root = std::sqrt(1.0 - p * p - q * q);
+  x = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
+  y = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
+  z = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+  return true;
+}
+
+bool ElpTheory::EvaluateElpDistance(double t) {
+  if (!series_) return false;
+  ComputeArguments(t);
+  auto s = [this](int series) { return SumSeries(series); };
+  const double distanceSum = s(3) + s(6) + s(12) + s(18) + s(24) + s(30) + s(33) +
+                             t * (s(9) + s(15) + s(21) + s(27)) + t * t * s(36);
+  distance = distanceSum * kDistanceScale * 1000.0;
+  return true;
+}
+
+}  // namespace orbitane

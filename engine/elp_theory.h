@@ -1,0 +1,86 @@
+// The Moon from the lunar theory ELP2000-82B (complete series, constants fitted to DE200).
+//
+// The series come from the binary file Elp2000.dat (layout in engine/elp_layout.h), read
+// once into a buffer that stays the source of every evaluation. Results are geocentric:
+// spherical coordinates in the mean ecliptic and equinox of date, and a rectangular vector
+// in metres either in that same frame (raw) or referred to the mean ecliptic and equinox of
+// J2000.0 with Laskar's precession.
+//
+// Usage: elp.EnsureElp(dataDirectory) before each lunar request, then EvaluateElp(raw, t)
+// or EvaluateElpDistance(t), then read the members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orbitane {
+
+class ElpTheory {
+ public:
+  // Polynomial coefficients (radians, t^0..t^4) of the arguments, derived when loading.
+  struct Constants {
+    double w1[5];           // Moon's mean longitude
+    double delaunay[4][5];  // D, l', l, F
+    double zeta[2];         // W1 linear part plus the precession rate
+    double planets[8][2];   // Me, V, T (Earth-Moon barycentre), Ma, J, S, U, N (linear)
+    double delnu, dele, delg, delnp, delep;  // fit corrections
+    double dtasm, am;
+  };
+
+  // Arguments at the last evaluation (radians).
+  struct Arguments {
+    double main[4];         // D, l', l, F with all five powers
+    double perturbation[4]; // D, l', l, F from their linear parts
+    double zeta;
+    double planets[8];      // Me, V, T, Ma, J, S, U, N
+  };
+
+  ElpTheory() = default;
+  ElpTheory(const ElpTheory&) = delete;
+  ElpTheory& operator=(const ElpTheory&) = delete;
+
+  // Reads <dataDirectory>Elp2000.dat in one read (dataDirectory ends with '/'). A missing,
+  // unreadable or short file leaves the theory unloaded and returns false.
+  bool LoadElp(const std::string& dataDirectory);
+
+  // Loads the series when they are not loaded yet; a failed load is tried again on the next
+  // call. True when the theory is ready.
+  bool EnsureElp(const std::string& dataDirectory);
+
+  // Position at t (Julian centuries of TDB from J2000.0): fills longitude, latitude, distance
+  // (frame of date) and x, y, z (frame of date when raw, else the J2000 ecliptic).
+  // False when no series are loaded.
+  bool EvaluateElp(bool raw, double t);
+
+  // Geocentric distance only (the twelve distance series). False when not loaded.
+  bool EvaluateElpDistance(double t);
+
+  bool loaded() const { return loaded_; }
+  const Constants& constants() const { return constants_; }
+  const Arguments& arguments() const { return arguments_; }
+
+  // Last results.
+  double powers[5] = {};  // t^0 .. t^4
+  double longitude = 0;   // radians, [0, 2pi), mean ecliptic and equinox of date
+  double latitude = 0;    // radians
+  double distance = 0;    // metres
+  double x = 0, y = 0, z = 0;  // metres
+
+ private:
+  void ComputeConstants();
+  void ComputeArguments(double t);
+  // Sum of series 1..36 at the current arguments (arcseconds or kilometres).
+  double SumSeries(int series) const;
+
+  std::unique_ptr<uint8_t[]> series_;
+  bool loaded_ = false;
+  Constants constants_ = {};
+  Arguments arguments_ = {};
+};
+
+// Laskar's ecliptic precession quantities P and Q at t, used to refer a vector of the mean
+// ecliptic of date to the J2000 ecliptic.
+void LaskarPQ(double t, double& p, double& q);
+
+}  // namespace orbitane

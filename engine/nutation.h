@@ -1,0 +1,28 @@
+// Nutation in longitude and in obliquity for the nutation model of the request, at T
+// (Julian centuries of TDB from J2000.0), in radians.
+//
+// Model (second selector of the ModelSet):
+//   1  five-term low-precision nutation     2  IAU 1980 (106 terms)
+//   3  IAU 1980 as tabulated by Meeus (63)  4  IAU 2000A (678 luni-solar + 687 planetary)
+//   5  IAU 2000B luni-solar series (77)     6  IAU 2000A with the IAU 2006 adjustments
+// Any other value gives zero. Models 2 to 5 return values rounded to single precision, and
+// model 4 evaluates its fundamental arguments with single-precision coefficients, as the
+// tables have always been used by this program.
+#pragma once
+
+#include "engine/position_request.h"
+
+namespace orbitane {
+
+struct NutationAngles {
+  double longitude = 0;  // delta psi
+  double obliquity = 0;  // delta epsilon
+};
+
+NutationAngles Nutation(const ModelSet& models, double T);
+
+// The same values, each skipping the sum of the other quantity.
+double NutationInLongitude(const ModelSet& models, double T);
+double NutationInObliquity(const ModelSet& models, double T);
+
+}  // namespace orbitane

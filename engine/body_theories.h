@@ -1,0 +1,52 @@
+// The theories behind every body, loaded once on first need from the data folder, and the
+// single place where the engine evaluates them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/elp_theory.h"
+#include "engine/pluto_theory.h"
+#include "engine/position_request.h"
+#include "engine/vector3.h"
+#include "engine/vsop_theory.h"
+
+namespace orbitane {
+
+class BodyTheories {
+ public:
+  // Folder of the data files (ending with '/'); read at the first load of each theory.
+  void SetDataDirectory(const std::string& directory) { dataDirectory_ = directory; }
+  const std::string& DataDirectory() const { return dataDirectory_; }
+
+  // The Earth's heliocentric position (metres, J2000 ecliptic of the planetary theory) at
+  // T (Julian centuries of TDB).
+  bool Earth(double T, Vector3& position);
+
+  // The body's position as its theory gives it: heliocentric for the planets and Pluto,
+  // the Earth's heliocentric position for the Sun, geocentric for the Moon (in the mean
+  // ecliptic of date when raw, else the J2000 ecliptic).
+  bool Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Vector3& position);
+
+  // The length of the vector Body() gives, from the shorter distance series where the
+  // theory has one.
+  bool TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance);
+
+  VsopTheory& Vsop() { return vsop_; }
+  ElpTheory& Elp() { return elp_; }
+
+ private:
+  bool Planet(int planet, double T, Vector3& position);
+  bool Moon(bool raw, double T, Vector3& position);
+  bool Pluto(double T, Vector3& position);
+
+  std::string dataDirectory_;
+  VsopTheory vsop_;
+  ElpTheory elp_;
+  PlutoState pluto_;
+};
+
+// VSOP87B index of a body of kind 1 (Mercury 0 ... Neptune 7, the Sun as the Earth), or -1.
+int VsopIndexOfBody(int32_t bodyId);
+
+}  // namespace orbitane

@@ -1,0 +1,183 @@
+#include "engine/physical.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/observer.h"
+#include "engine/spherical.h"
+
+namespace orbitane {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kPi = std::numbers::pi;
+
+bool IsBody(int32_t kind, int32_t id, int32_t wantedId) { return kind == kBodyKindSolarSystem && id == wantedId; }
+
+// The working request: the body, kind of request, epoch, scale and frame of the original
+// one, with the given centre, plane, coordinates and system.
+PositionRequest Derived(const PositionRequest& original, int32_t bodyKind, int32_t bodyId, int32_t plane,
+                        int32_t coordinateType, int32_t system) {
+  PositionRequest q = original;
+  q.bodyKind = bodyKind;
+  q.bodyId = bodyId;
+  q.centre = kCentreGeocentric;
+  q.plane = plane;
+  q.coordinateType = coordinateType;
+  q.system = system;
+  q.ClearCache();
+  return q;
+}
+
+bool Spherical(PositionEngine& engine, PositionRequest& q, SphericalCoordinates& s) {
+  engine.SetRequest(&q, engine.DataDirectory());
+  return engine.ComputeSpherical(s) == EngineStatus::Ok;
+}
+
+bool Rectangular(PositionEngine& engine, PositionRequest& q, Vector3& v, double& length) {
+  engine.SetRequest(&q, engine.DataDirectory());
+  return engine.ComputeRectangular(v, length) == EngineStatus::Ok;
+}
+
+double ApparentDiameter(int32_t kind, int32_t id, double distance) {
+  float diameter = 0;
+  if (!BodyDiameter(kind, id, diameter) || distance <= 0) return 0;
+  return 2 * std::atan(diameter / 2.0 / distance);
+}
+
+bool Compute(PositionEngine& engine, const PositionRequest& r0, PhysicalQuantities& out) {
+  const int32_t kind = r0.bodyKind, id = r0.bodyId;
+  if (IsBody(kind, id, kBodyEarth)) {
+    out = {0, 0, 1, 0, -99.99f};
+    return true;
+  }
+  if (IsBody(kind, id, kBodySun)) {
+    PositionRequest q = Derived(r0, kBodyKindSolarSystem, kBodySun, kPlaneEquatorial, kCoordDistance, kSystemApparent);
+    engine.SetRequest(&q, engine.DataDirectory());
+    double d = 0;
+    if (engine.ComputeDistance(d) != EngineStatus::Ok) return false;
+    out = {0, 0, 1, static_cast<float>(ApparentDiameter(kind, id, d)), -26.7f};
+    return true;
+  }
+
+  PositionRequest q = Derived(r0, kind, id, kPlaneEcliptic, kCoordSpherical, kSystemApparent);
+  SphericalCoordinates body, sun;
+  if (!Spherical(engine, q, body)) return false;
+  q = Derived(r0, kBodyKindSolarSystem, kBodySun, kPlaneEcliptic, kCoordSpherical, kSystemApparent);
+  if (!Spherical(engine, q, sun)) return false;
+
+  double elongation = sun.longitude - body.longitude;
+  if (elongation < -kPi) elongation += 2 * kPi;
+  if (elongation > kPi) elongation -= 2 * kPi;
+
+  Vector3 b, s;
+  double delta = 0, sunDistance = 0;
+  q = Derived(r0, kind, id, kPlaneEquatorial, kCoordRectangular, kSystemMeanOfDate);
+  if (!Rectangular(engine, q, b, delta)) return false;
+  q = Derived(r0, kBodyKindSolarSystem, kBodySun, kPlaneEquatorial, kCoordRectangular, kSystemMeanOfDate);
+  if (!Rectangular(engine, q, s, sunDistance)) return false;
+
+  const double r = Length(b - s);
+  const double cosI = (r * r + delta * delta - sunDistance * sunDistance) / (2 * r * delta);
+  const double phase = std::fabs(cosI) <= 1 ? std::acos(cosI) : 0;
+
+  double rPrime = r / kMetresPerAu, deltaPrime = delta / kMetresPerAu, ring = 0;
+  if (IsBody(kind, id, kBodyMoon)) {
+    rPrime = deltaPrime = delta / kEarthEquatorialRadius;
+  } else if (IsBody(kind, id, kBodySaturn)) {
+    Vector3 direction;
+    double length = 0;
+    q = Derived(r0, kind, id, kPlaneEquatorial, kCoordRectangular, kSystemAstrometricJ2000);
+    if (!Rectangular(engine, q, direction, length)) return false;
+    ring = SaturnRingFactor(direction, r0.epoch);
+  }
+  float magnitude = 0;
+  VisualMagnitude(kind, id, phase, rPrime, deltaPrime, ring, magnitude);
+
+  out.elongation = static_cast<float>(elongation);
+  out.phaseAngle = static_cast<float>(phase);
+  out.illuminatedFraction = static_cast<float>((1 + std::cos(phase)) / 2);
+  out.apparentDiameter = static_cast<float>(ApparentDiameter(kind, id, body.distance));
+  out.magnitude = magnitude;
+  return true;
+}
+
+}  // namespace
+
+// The pole of Saturn is given in the mean equator of J2000, so the direction of Saturn is
+// taken in the same axes.
+double SaturnRingFactor(const Vector3& equatorialJ2000, double T) {
+  const double poleDeclination = (83.537 - 0.004 * T) * kDegree;
+  const double poleRightAscension = (40.589 - 0.036 * T) * kDegree;
+  const Vector3 pole = FromSpherical(poleRightAscension, poleDeclination, 1.0);
+  const double length = Length(equatorialJ2000);
+  if (length == 0) return 0;
+  return std::fabs(Dot(pole, equatorialJ2000) / length);
+}
+
+bool BodyDiameter(int32_t bodyKind, int32_t bodyId, float& diameter) {
+  if (bodyKind == kBodyKindDwarfPlanet) {
+    if (bodyId != kBodyPluto) return false;
+    diameter = 2390000.0f;
+    return true;
+  }
+  if (bodyKind != kBodyKindSolarSystem) return false;
+  switch (bodyId) {
+    case kBodySun: diameter = 1392000000.0f; return true;
+    case kBodyMercury: diameter = 4879400.0f; return true;
+    case kBodyVenus: diameter = 12103600.0f; return true;
+    case kBodyEarth: diameter = 12756273.0f; return true;
+    case kBodyMoon: diameter = 3474800.0f; return true;
+    case kBodyMars: diameter = 6792380.0f; return true;
+    case kBodyJupiter: diameter = 142984000.0f; return true;
+    case kBodySaturn: diameter = 120536000.0f; return true;
+    case kBodyUranus: diameter = 51118000.0f; return true;
+    case kBodyNeptune: diameter = 49528000.0f; return true;
+    default: return false;
+  }
+}
+
+bool VisualMagnitude(int32_t bodyKind, int32_t bodyId, double phaseAngle, double sunDistance, double earthDistance,
+                     double ringFactor, float& magnitude) {
+  const double i = phaseAngle / kDegree;
+  const double l = 5 * std::log10(sunDistance * earthDistance);
+  const double a = ringFactor;
+  double m = 0;
+  if (bodyKind == kBodyKindDwarfPlanet && bodyId == kBodyPluto) {
+    m = l - 0.14;
+  } else if (bodyKind != kBodyKindSolarSystem) {
+    magnitude = 0;
+    return false;
+  } else {
+    switch (bodyId) {
+      case kBodySun: m = -26.7; break;
+      case kBodyMercury: m = l + 1.16 + 0.02838 * (i - 50) + 0.0001023 * (i - 50) * (i - 50); break;
+      case kBodyVenus: m = l - 4.0 + 0.01322 * i + 0.0000004247 * i * i * i; break;
+      case kBodyMoon: m = l - 30.41 + 0.026 * i + 0.000000004 * i * i * i * i; break;
+      case kBodyMars: m = l - 1.3 + 0.01486 * i; break;
+      case kBodyJupiter: m = l - 8.93; break;
+      case kBodySaturn: m = l - 8.68 + 0.044 * i - 2.6 * a + 1.25 * a * a; break;
+      case kBodyUranus: m = l - 6.85; break;
+      case kBodyNeptune: m = l - 7.05; break;
+      default: magnitude = 0; return false;
+    }
+  }
+  magnitude = static_cast<float>(m);
+  return true;
+}
+
+bool ComputePhysical(PositionEngine& engine, PhysicalQuantities& quantities) {
+  PositionRequest* original = engine.Request();
+  if (original == nullptr) return false;
+  const std::string directory = engine.DataDirectory();
+  // Every computation works on a copy: the caller's request is never touched.
+  const PositionRequest r0 = *original;
+  PhysicalQuantities result;
+  const bool ok = Compute(engine, r0, result);
+  engine.SetRequest(original, directory);
+  if (ok) quantities = result;
+  return ok;
+}
+
+}  // namespace orbitane

@@ -1,0 +1,86 @@
+#include "platform/desktop_entry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orbitane {
+
+namespace {
+
+// A string value: backslash and control characters get the escapes of the format.
+std::string EscapeValue(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// One argument of Exec, quoted so that blanks and reserved characters stay part of the
+// path and no field code (%f ...) is seen in it.
+std::string QuoteExecArgument(const std::string& arg) {
+  std::string out = "\"";
+  for (char c : arg) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string DesktopEntryText(const DesktopEntry& entry) {
+  std::string text = "[Desktop Entry]\n";
+  text += "Type=Application\n";
+  text += "Name=" + EscapeValue(entry.name) + "\n";
+  text += "Comment=" + EscapeValue(entry.name) + "\n";
+  // Exec is itself a string value: the quoted argument is escaped once more.
+  text += "Exec=" + EscapeValue(QuoteExecArgument(entry.target)) + "\n";
+  text += "Path=" + EscapeValue(FolderOf(entry.target)) + "\n";
+  if (!entry.icon.empty()) text += "Icon=" + EscapeValue(entry.icon) + "\n";
+  text += "Terminal=false\n";
+  return text;
+}
+
+bool WriteDesktopEntry(const std::string& file, const DesktopEntry& entry, int* error) {
+  const std::string text = DesktopEntryText(entry);
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error != nullptr) *error = errno;
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  if (error != nullptr) *error = 0;
+  return true;
+}
+
+}  // namespace orbitane

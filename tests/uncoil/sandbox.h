@@ -1,0 +1,78 @@
+// A fresh folder for one test, removed with everything in it afterwards. Its name holds a
+// blank and a single quote, so every path built in it tests quoting too.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace orbitane::testing {
+
+class Sandbox {
+ public:
+  Sandbox() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "uncoil test's-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+  }
+  ~Sandbox() {
+    std::error_code ec;
+    if (path_.empty()) return;
+    // Give back write rights that a test took away, so that everything can go.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0700);
+    std::filesystem::remove_all(path_, ec);
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // Folder path ending with '/'.
+  const std::string& Path() const { return path_; }
+  // Creates the folder (and its parents) and returns its path with a trailing '/'.
+  std::string Folder(const std::string& relative) const {
+    std::string p = path_ + relative;
+    if (p.back() != '/') p += '/';
+    std::filesystem::create_directories(p);
+    return p;
+  }
+  // Writes a file (creating its folder) and returns its path.
+  std::string File(const std::string& relative, const std::string& bytes = "x") const {
+    std::string p = path_ + relative;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+ private:
+  std::string path_;
+};
+
+inline bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Polls `done` every 20 ms until it holds or `limit` has passed; returns its last answer.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace orbitane::testing

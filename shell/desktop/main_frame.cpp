@@ -1,0 +1,318 @@
+#include "shell/desktop/main_frame.h"
+
+#include <wx/busyinfo.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/infobar.h>
+#include <wx/menu.h>
+#include <wx/printdlg.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include "calculation/doc_param.h"
+#include "calculation/calculation_run.h"
+#include "calculation/formatters.h"
+#include "shell/desktop/message_box.h"
+#include "shell/desktop/orbitane_doc.h"
+#include "shell/desktop/orbitane_view.h"
+#include "shell/desktop/output_wnd.h"
+#include "shell/desktop/ribbon_icons.h"
+#include "shell/desktop/ribbon_lists.h"
+#include "shell/desktop/visual_style.h"
+#include "shell/desktop/window_hooks.h"
+#include "shell/desktop/wx_text.h"
+
+namespace orbitane {
+namespace {
+
+// The style in force in this process; read from the user's settings by the first frame.
+int g_applicationLook = kDefaultLook;
+
+constexpr const char* kLayoutKey = "Layout/Panes";
+
+}  // namespace
+
+int CMainFrame::ApplicationLook() { return g_applicationLook; }
+
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, wxTheApp->GetAppDisplayName(), wxDefaultPosition,
+                       wxSize(1200, 800)) {
+  g_applicationLook = NormalisedLook(
+      static_cast<int>(wxConfigBase::Get()->ReadLong(kApplicationLookKey, kDefaultLook)));
+
+  BuildMenuBar();
+  BuildToolBar();
+  aui_.SetManagedWindow(this);
+  aui_.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_LIVE_RESIZE | wxAUI_MGR_VENETIAN_BLINDS_HINT);
+  BuildRibbon();
+
+  // Status bar: one pane.
+  CreateStatusBar(1);
+  ShowStatusText(124);
+
+  // Results page, with the caption bar above it (hidden until asked for).
+  auto* centre = new wxPanel(this);
+  captionBar_ = new wxInfoBar(centre, kCmdCaptionBar);
+  captionBar_->AddButton(kCmdCaptionOptions, Tx(231));
+  captionBar_->SetToolTip(Tx(232));
+  browser_ = wxWebView::New(centre, 1038, wxWebViewDefaultURLStr);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(captionBar_, 0, wxEXPAND);
+  sizer->Add(browser_, 1, wxEXPAND);
+  centre->SetSizer(sizer);
+
+  output_ = new COutputWnd(this);
+
+  aui_.AddPane(ribbon_, wxAuiPaneInfo()
+                            .Name("ribbon")
+                            .Top()
+                            .CaptionVisible(false)
+                            .PaneBorder(false)
+                            .Floatable(false)
+                            .Movable(false)
+                            .Dockable(false)
+                            .Resizable(false)
+                            .MinSize(-1, ribbon_->GetBestSize().y)
+                            .Layer(10));
+  aui_.AddPane(centre, wxAuiPaneInfo().Name("page").CenterPane().PaneBorder(false));
+  aui_.AddPane(output_, wxAuiPaneInfo()
+                            .Name("output")
+                            .Caption(Tx(157))
+                            .Icon(DrawRibbonIcon(RibbonIcon::kOutput, 16))
+                            .Bottom()
+                            .BestSize(400, 150)
+                            .MinSize(100, 100)
+                            .CloseButton(false)
+                            .MaximizeButton(true)
+                            .MinimizeButton(false)
+                            .Floatable(true)
+                            .Dockable(true));
+  wxString layout;
+  if (wxConfigBase::Get()->Read(kLayoutKey, &layout) && !layout.empty()) aui_.LoadPerspective(layout, false);
+  OnApplicationLook(g_applicationLook);
+
+  EnableDialogButtons();
+  for (wxChoice* list : lists_) list->Bind(wxEVT_CHOICE, &CMainFrame::OnRibbonList, this);
+  for (wxRibbonButtonBar* bar : {bodyBar_, epochBar_, otherBar_, calcBar_})
+    bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
+  ribbon_->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) {
+    wxCommandEvent about(wxEVT_MENU, kCmdAbout);
+    ProcessWindowEvent(about);
+  });
+  Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, kFirstLook, kLastLook);
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(e.GetId() == g_applicationLook); }, kFirstLook,
+       kLastLook);
+  Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdPrint);
+  Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdQuickPrint);
+  Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdPrintPreview);
+  Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, kCmdPrintSetup);
+  Bind(wxEVT_MENU, &CMainFrame::OnCloseDocument, this, kCmdClose);
+  Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, kCmdAbout);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleCaptionBar(); }, kCmdCaptionBar);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+}
+
+CMainFrame::~CMainFrame() { aui_.UnInit(); }
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  // The pane layout is kept for the next start, as the window's place is.
+  wxConfigBase::Get()->Write(kLayoutKey, aui_.SavePerspective());
+  event.Skip();  // the document frame asks about unsaved documents, then closes
+}
+
+wxChoice* CMainFrame::RibbonChoice(int commandId) const {
+  for (wxChoice* list : lists_)
+    if (list && list->GetId() == commandId) return list;
+  return nullptr;
+}
+
+wxRibbonButtonBar* CMainFrame::RibbonButtons(int commandId) const {
+  for (wxRibbonButtonBar* bar : {bodyBar_, epochBar_, otherBar_, calcBar_})
+    if (bar && bar->GetItemById(commandId)) return bar;
+  return nullptr;
+}
+
+COrbitaneView* CMainFrame::ActiveView() const {
+  wxDocManager* manager = GetDocumentManager();
+  return manager ? dynamic_cast<COrbitaneView*>(manager->GetAnyUsableView()) : nullptr;
+}
+
+COrbitaneDoc* CMainFrame::ActiveDocument() const {
+  COrbitaneView* view = ActiveView();
+  return view ? dynamic_cast<COrbitaneDoc*>(view->GetDocument()) : nullptr;
+}
+
+void CMainFrame::ShowStatusText(int stringId) {
+  if (wxStatusBar* bar = GetStatusBar()) {
+    bar->SetStatusText(Tx(stringId));
+    bar->Update();
+  }
+}
+
+void CMainFrame::RebuildActivePage() {
+  if (COrbitaneView* view = ActiveView()) view->RebuildPage();
+}
+
+void CMainFrame::ReadRibbonLists() {
+  COrbitaneDoc* doc = ActiveDocument();
+  if (!doc) return;
+  RibbonSelections selections{};
+  for (size_t i = 0; i < kRibbonLists.size(); ++i) {
+    wxChoice* list = lists_[i];
+    if (!list) return;  // a list that cannot be found stops here
+    selections[i] = list->GetSelection();
+  }
+  COrbitaneDocParam changed = doc->parameters;
+  ApplyRibbonSelections(selections, changed);
+  doc->SetParameters(changed);
+  RebuildActivePage();
+}
+
+void CMainFrame::SyncRibbonFromDocument() {
+  COrbitaneDoc* doc = ActiveDocument();
+  if (!doc) return;
+  const RibbonSelections selections = RibbonSelectionsOf(doc->parameters);
+  for (size_t i = 0; i < kRibbonLists.size(); ++i) {
+    // A value that the list does not offer (only a damaged file holds one) shows no item.
+    if (lists_[i]) lists_[i]->SetSelection(selections[i] >= 0 ? selections[i] : wxNOT_FOUND);
+  }
+  UpdateEpochButton();
+  UpdateBodyButton();
+}
+
+wxString CMainFrame::EpochButtonText() const {
+  COrbitaneDoc* doc = ActiveDocument();
+  return doc ? wxString::FromUTF8(FormatEpoch(doc->parameters, false)) : wxString();
+}
+
+void CMainFrame::SetButtonLabel(int commandId, const wxString& label) {
+  if (wxRibbonButtonBar* bar = RibbonButtons(commandId)) {
+    bar->SetButtonText(commandId, label);
+    bar->Realize();
+    bar->Refresh();
+  }
+}
+
+void CMainFrame::SetButtonBitmap(int commandId, const wxBitmap& large, const wxBitmap& small) {
+  if (wxRibbonButtonBar* bar = RibbonButtons(commandId)) {
+    bar->SetButtonIcon(commandId, large, small);
+    bar->Refresh();
+  }
+}
+
+void CMainFrame::UpdateEpochButton() {
+  SetButtonLabel(kCmdEpoch, EpochButtonText());
+  RebuildActivePage();
+}
+
+void CMainFrame::UpdateBodyButton() {
+  COrbitaneDoc* doc = ActiveDocument();
+  if (!doc) return;
+  const BodyEntry* body = FindBody(doc->parameters.bodyKind, doc->parameters.ChosenBody());
+  bodyImage_ = body ? body->ribbonImage : 3;
+  SetButtonBitmap(kCmdBody, BodyIcon(bodyImage_, 32), BodyIcon(bodyImage_, 16));
+  RebuildActivePage();
+}
+
+void CMainFrame::OnRibbonList(wxCommandEvent&) { ReadRibbonLists(); }
+
+void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event) {
+  if (event.GetId() == kCmdCalculate)
+    Calculate();
+  else
+    RunParameterDialog(event.GetId());
+}
+
+void CMainFrame::EnableDialogButtons() {
+  const bool available = static_cast<bool>(GetParameterDialogRunner());
+  for (int id : {kCmdBody, kCmdEpoch, kCmdIterations, kCmdSite, kCmdAdvanced, kCmdPreferences,
+                 kCmdComputedValues}) {
+    if (wxRibbonButtonBar* bar = RibbonButtons(id)) bar->EnableButton(id, available);
+  }
+}
+
+void CMainFrame::RunParameterDialog(int commandId) {
+  ParameterDialog dialog;
+  if (!ParameterDialogFromCommandId(commandId, dialog)) return;
+  const ParameterDialogRunner& runner = GetParameterDialogRunner();
+  COrbitaneDoc* doc = ActiveDocument();
+  if (!runner || !doc) return;
+  COrbitaneDocParam edited = doc->parameters;
+  if (!runner(dialog, this, edited)) return;  // Cancel changes nothing
+  if (dialog == ParameterDialog::kIterations) edited.iteration.enabled = 1;
+  doc->SetParameters(edited);
+  switch (dialog) {
+    case ParameterDialog::kEpoch:
+      UpdateEpochButton();
+      break;
+    case ParameterDialog::kBody:
+      ReadRibbonLists();
+      UpdateBodyButton();
+      break;
+    default:
+      ReadRibbonLists();
+      break;
+  }
+}
+
+void CMainFrame::Calculate() {
+  const Stopwatch operation;
+  ShowStatusText(125);
+  COrbitaneView* view = ActiveView();
+  if (!view) {
+    ShowStatusText(124);
+    return;
+  }
+  const CalculationOutcome outcome = view->RunCalculation();
+  if (outcome.status != EngineStatus::Ok)
+    ShowWarning(wxString::FromUTF8(EngineStatusMessage(outcome.status)), this);
+  view->RenderPage();
+  ShowStatusText(124);
+  const double operationMs = operation.ElapsedMs();
+  output_->AddLine(wxString::FromUTF8(TimingLine(operationMs, outcome.computationMs)));
+}
+
+void CMainFrame::OnApplicationLook(int look) {
+  wxBusyCursor wait;
+  g_applicationLook = look;
+  ApplyRibbonArt(look);
+  aui_.Update();
+  Refresh(true);
+  wxConfigBase::Get()->Write(kApplicationLookKey, static_cast<long>(look));
+  wxConfigBase::Get()->Flush();
+}
+
+void CMainFrame::OnStyle(wxCommandEvent& event) { OnApplicationLook(event.GetId()); }
+
+void CMainFrame::ToggleCaptionBar() {
+  if (captionBar_->IsShown())
+    captionBar_->Dismiss();
+  else
+    captionBar_->ShowMessage(Tx(233), wxICON_INFORMATION);
+  if (wxWindow* parent = captionBar_->GetParent()) parent->Layout();
+}
+
+void CMainFrame::OnPrint(wxCommandEvent&) {
+  // The page is printed as the browser shows it; its print dialog offers the preview.
+  if (COrbitaneView* view = ActiveView()) view->Print();
+}
+
+void CMainFrame::OnPrintSetup(wxCommandEvent&) {
+  wxPageSetupDialog dialog(this);
+  dialog.ShowModal();
+}
+
+void CMainFrame::OnCloseDocument(wxCommandEvent&) {
+  // One document at a time: closing it leaves a new one, after asking about changes.
+  GetDocumentManager()->CreateNewDocument();
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&) {
+  if (const AboutWindowRunner& about = GetAboutWindowRunner()) about(this);
+}
+
+}  // namespace orbitane

@@ -1,0 +1,119 @@
+// The program's single top-level window: ribbon (category "Éphémérides"), menu bar with the
+// file commands, quick access toolbar, results page, output pane, caption bar and status
+// bar. The ribbon's lists and buttons edit the active document's parameter record; the
+// ribbon holds no state that the record does not.
+#pragma once
+
+#include <array>
+
+#include <wx/aui/framemanager.h>
+#include <wx/docview.h>
+
+class wxChoice;
+class wxInfoBar;
+class wxRibbonBar;
+class wxRibbonButtonBar;
+class wxRibbonButtonBarEvent;
+class wxWebView;
+
+namespace orbitane {
+
+class COrbitaneDoc;
+class COrbitaneView;
+class COutputWnd;
+
+// Command numbers of the main frame.
+enum FrameCommand {
+  kCmdBody = 1365,
+  kCmdCentreList = 1370,
+  kCmdPlaneList = 1371,
+  kCmdCoordinateTypeList = 1380,
+  kCmdCoordinateSystemList = 1381,
+  kCmdEpoch = 1390,
+  kCmdTimeScaleList = 1391,
+  kCmdIterations = 1392,
+  kCmdAdvanced = 1400,
+  kCmdPreferences = 1401,
+  kCmdSite = 1402,
+  kCmdComputedValues = 1403,
+  kCmdCalculate = 1501,
+  kCmdCaptionBar = 221,
+  kCmdCaptionOptions = 220,
+  kCmdClose = 57602,
+  kCmdPrintSetup = 57606,
+  kCmdPrint = 57607,
+  kCmdQuickPrint = 57608,
+  kCmdPrintPreview = 57609,
+  kCmdAbout = 57664,
+};
+
+class CMainFrame : public wxDocParentFrame {
+ public:
+  explicit CMainFrame(wxDocManager* manager);
+  ~CMainFrame() override;
+
+  // Puts a string of the table into the status bar.
+  void ShowStatusText(int stringId);
+  // Copies the five list selections into the active record, then rebuilds the page.
+  void ReadRibbonLists();
+  // Sets the ribbon from the active record: epoch button, body button, five lists.
+  void SyncRibbonFromDocument();
+  // Epoch button text from the record, then page rebuild.
+  void UpdateEpochButton();
+  // Body button picture from the record, then page rebuild.
+  void UpdateBodyButton();
+  // The calculate command: runs the series, renders the page, writes the timing line.
+  void Calculate();
+  // Selects a visual style (210 to 218), redraws and keeps it in the user's settings.
+  void OnApplicationLook(int look);
+  // Shows the caption bar if hidden, hides it if shown.
+  void ToggleCaptionBar();
+
+  static int ApplicationLook();
+
+  wxWebView* Browser() const { return browser_; }
+  COutputWnd* Output() const { return output_; }
+  wxRibbonBar* Ribbon() const { return ribbon_; }
+  wxChoice* RibbonChoice(int commandId) const;
+  wxRibbonButtonBar* RibbonButtons(int commandId) const;
+  wxInfoBar* CaptionBar() const { return captionBar_; }
+  wxString EpochButtonText() const;
+  int BodyButtonImage() const { return bodyImage_; }
+
+  COrbitaneDoc* ActiveDocument() const;
+  COrbitaneView* ActiveView() const;
+
+ private:
+  void BuildMenuBar();
+  void BuildToolBar();
+  void BuildRibbon();
+  void ApplyRibbonArt(int look);
+  void RunParameterDialog(int commandId);
+  void EnableDialogButtons();
+  void RebuildActivePage();
+  void SetButtonLabel(int commandId, const wxString& label);
+  void SetButtonBitmap(int commandId, const wxBitmap& large, const wxBitmap& small);
+
+  void OnRibbonList(wxCommandEvent& event);
+  void OnRibbonButton(wxRibbonButtonBarEvent& event);
+  void OnStyle(wxCommandEvent& event);
+  void OnPrint(wxCommandEvent& event);
+  void OnPrintSetup(wxCommandEvent& event);
+  void OnCloseDocument(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+
+  wxAuiManager aui_;
+  wxRibbonBar* ribbon_ = nullptr;
+  wxRibbonButtonBar* bodyBar_ = nullptr;
+  wxRibbonButtonBar* epochBar_ = nullptr;
+  wxRibbonButtonBar* otherBar_ = nullptr;
+  wxRibbonButtonBar* calcBar_ = nullptr;
+  std::array<wxChoice*, 5> lists_{};
+  wxWebView* browser_ = nullptr;
+  wxInfoBar* captionBar_ = nullptr;
+  COutputWnd* output_ = nullptr;
+  int bodyImage_ = 3;
+};
+
+}  // namespace orbitane

@@ -1,0 +1,106 @@
+#include "shell/desktop/orbitane_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/cmdline.h>
+#include <wx/docview.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/persist/toplevel.h>
+#include <wx/stdpaths.h>
+
+#include "engine/position_engine.h"
+#include "platform/paths.h"
+#include "shell/desktop/doc_template.h"
+#include "shell/desktop/main_frame.h"
+#include "shell/desktop/orbitane_doc.h"
+#include "shell/desktop/orbitane_doc_manager.h"
+#include "shell/desktop/orbitane_view.h"
+#include "shell/desktop/wx_text.h"
+
+namespace orbitane {
+namespace {
+
+// The temporary page goes into a folder of the user's own, made afresh for each run, so
+// that its fixed name can never be a file planted by somebody else.
+std::string MakePrivatePageFolder() {
+  std::string pattern = TemporaryFolder() + "orbitane-XXXXXX";
+  if (!mkdtemp(pattern.data())) return TemporaryFolder();
+  return pattern + "/";
+}
+
+}  // namespace
+
+COrbitaneApp& TheApp() { return *static_cast<COrbitaneApp*>(wxApp::GetInstance()); }
+
+void InstallUserConfig() {
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  const wxString folder = wxStandardPaths::Get().GetUserConfigDir() + "/Velquor";
+  wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  delete wxConfigBase::Set(
+      new wxFileConfig("Orbitane", "Velquor", folder + "/Orbitane.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
+}
+
+COrbitaneApp::COrbitaneApp() = default;
+COrbitaneApp::~COrbitaneApp() = default;
+
+PositionEngine& COrbitaneApp::Engine() {
+  if (!engine_) engine_ = std::make_unique<PositionEngine>();
+  return *engine_;
+}
+
+void COrbitaneApp::OnInitCmdLine(wxCmdLineParser& parser) {
+  wxApp::OnInitCmdLine(parser);
+  parser.AddParam("document", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool COrbitaneApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+  if (parser.GetParamCount() > 0) documentToOpen_ = parser.GetParam(0);
+  return wxApp::OnCmdLineParsed(parser);
+}
+
+bool COrbitaneApp::OnInit() {
+  SetVendorName("Velquor");
+  SetAppName("Orbitane");
+  SetAppDisplayName(DocumentTypeField(0));
+  if (!wxApp::OnInit()) return false;  // parses the command line
+
+  settings.SetProgramFolderFromExecutable();
+  settings.LoadSettings();  // a missing or incomplete file is not reported
+
+  InstallUserConfig();
+  wxInitAllImageHandlers();
+  pageFolder_ = MakePrivatePageFolder();
+
+  docManager_ = new COrbitaneDocManager;
+  new wxDocTemplate(docManager_, DocumentTypeField(0), "*" + DocumentExtension(), wxString(),
+                    DocumentExtension().Mid(1), DocumentTypeField(5), DocumentTypeField(6),
+                    wxCLASSINFO(COrbitaneDoc), wxCLASSINFO(COrbitaneView));
+
+  auto* frame = new CMainFrame(docManager_);
+  SetTopWindow(frame);
+  wxPersistentRegisterAndRestore(frame, "MainFrame");
+
+  // A document named on the command line is opened before the window shows; when it
+  // cannot be read the program goes on with a new document.
+  if (documentToOpen_.empty() || !docManager_->CreateDocument(documentToOpen_, wxDOC_SILENT))
+    docManager_->CreateNewDocument();
+  frame->Show(true);
+  return true;
+}
+
+int COrbitaneApp::OnExit() {
+  delete docManager_;
+  docManager_ = nullptr;
+  engine_.reset();
+  if (!pageFolder_.empty() && pageFolder_ != TemporaryFolder()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(pageFolder_, ignored);
+  }
+  delete wxConfigBase::Set(nullptr);  // writes the user's settings
+  return wxApp::OnExit();
+}
+
+}  // namespace orbitane

@@ -1,0 +1,28 @@
+#include "shell/desktop/orbitane_doc_manager.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "shell/desktop/doc_template.h"
+#include "shell/desktop/wx_text.h"
+
+namespace orbitane {
+
+COrbitaneDocManager::COrbitaneDocManager() : wxDocManager(wxDEFAULT_DOCMAN_FLAGS, true) {
+  SetMaxDocsOpen(1);
+}
+
+wxDocTemplate* COrbitaneDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates,
+                                                       wxString& path, long, bool) {
+  if (noTemplates < 1) return nullptr;
+  wxFileDialog dialog(wxTheApp->GetTopWindow(), Tx(9108), GetLastDirectory(), wxString(),
+                      DocumentFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return nullptr;
+  path = dialog.GetPath();
+  SetLastDirectory(wxFileName(path).GetPath());
+  return templates[0];
+}
+
+wxString COrbitaneDocManager::MakeNewDocumentName() { return Tx(999); }
+
+}  // namespace orbitane

@@ -1,0 +1,68 @@
+#include "shell/desktop/orbitane_view.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/webview.h>
+
+#include "shell/desktop/main_frame.h"
+#include "shell/desktop/orbitane_app.h"
+#include "shell/desktop/orbitane_doc.h"
+
+namespace orbitane {
+
+wxIMPLEMENT_DYNAMIC_CLASS(COrbitaneView, wxView);
+
+bool COrbitaneView::OnCreate(wxDocument* doc, long flags) {
+  if (!wxView::OnCreate(doc, flags)) return false;
+  // One window for the program's life: the view is shown in the main frame's web view.
+  frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+  if (!frame_) return false;
+  SetFrame(frame_);
+  browser_ = frame_->Browser();
+  Activate(true);
+  return true;
+}
+
+bool COrbitaneView::OnClose(bool deleteWindow) {
+  if (!wxView::OnClose(deleteWindow)) return false;
+  Activate(false);
+  browser_ = nullptr;  // the frame keeps its web view for the next document
+  return true;
+}
+
+void COrbitaneView::InitialUpdate() {
+  const COrbitaneApp& app = TheApp();
+  tempFolder_ = app.PageFolder();
+  templatePath_ = app.settings.PageDataFolder() + kPageTemplateFileName;
+  initialised_ = true;
+  if (frame_) frame_->SyncRibbonFromDocument();
+  RebuildPage();
+}
+
+void COrbitaneView::RebuildPage() {
+  auto* doc = wxDynamicCast(GetDocument(), COrbitaneDoc);
+  if (!doc || !initialised_) return;
+  RebuildPageData(pageData_, doc->parameters, TheApp().settings);
+  RenderPage();
+}
+
+void COrbitaneView::RenderPage() {
+  if (!initialised_) return;
+  // Failures are not reported: a missing template gives an empty page.
+  RenderPageFile(pageData_, templatePath_, PagePath());
+  if (browser_) browser_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath()))));
+}
+
+CalculationOutcome COrbitaneView::RunCalculation() {
+  auto* doc = wxDynamicCast(GetDocument(), COrbitaneDoc);
+  if (!doc) return {EngineStatus::BadContext, 0};
+  COrbitaneApp& app = TheApp();
+  return orbitane::RunCalculation(doc->parameters, pageData_.results, app.Engine(),
+                                  app.settings.EngineDataFolder());
+}
+
+void COrbitaneView::Print() {
+  if (browser_) browser_->Print();
+}
+
+}  // namespace orbitane

@@ -1,0 +1,55 @@
+// The document's only view: the results page shown in the main frame's web view. Every
+// parameter change rebuilds the parameter section and empties the results; the calculate
+// command fills the results and renders the page again.
+#pragma once
+
+#include <string>
+
+#include <wx/docview.h>
+
+#include "calculation/calculation_run.h"
+#include "calculation/page_data.h"
+
+class wxWebView;
+
+namespace orbitane {
+
+class CMainFrame;
+
+class COrbitaneView : public wxView {
+ public:
+  COrbitaneView() = default;
+
+  bool OnCreate(wxDocument* doc, long flags) override;
+  bool OnClose(bool deleteWindow) override;
+  void OnDraw(wxDC*) override {}
+
+  // First display, and again after every new document and every successful open: brings
+  // the ribbon in line with the record and rebuilds the page.
+  void InitialUpdate();
+  // Parameter section from the record, results emptied, page rendered.
+  void RebuildPage();
+  // Writes the page from the page data into the temporary file and shows it.
+  void RenderPage();
+  // Runs the document's series of epochs into the results table.
+  CalculationOutcome RunCalculation();
+  // Prints the page as the browser shows it (its print dialog offers the preview).
+  void Print();
+
+  const PageData& GetPageData() const { return pageData_; }
+  // Full path of the page file the browser is pointed at.
+  std::string PagePath() const { return tempFolder_ + tempFileName_; }
+
+ private:
+  PageData pageData_;
+  bool initialised_ = false;
+  wxWebView* browser_ = nullptr;
+  CMainFrame* frame_ = nullptr;
+  std::string tempFolder_;
+  std::string tempFileName_ = "~orbx~.htm";
+  std::string templatePath_;
+
+  wxDECLARE_DYNAMIC_CLASS(COrbitaneView);
+};
+
+}  // namespace orbitane

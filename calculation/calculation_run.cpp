@@ -1,0 +1,267 @@
+#include "calculation/calculation_run.h"
+
+#include <chrono>
+
+#include "calculation/formatters.h"
+#include "calculation/text_fill.h"
+#include "common/date_time.h"
+#include "common/string_table.h"
+#include "engine/observer.h"
+#include "engine/physical.h"
+#include "engine/rise_set.h"
+
+namespace orbitane {
+namespace {
+
+constexpr double kJ2000 = 2451545.0;
+constexpr double kDaysPerCentury = 36525.0;
+
+bool IsBody(const COrbitaneDocParam& p, int32_t body) {
+  return p.bodyKind == kBodyKindSolarSystem && p.bodyId == body;
+}
+
+// The angle formats of the two coordinates of a spherical type; false when the type and
+// plane give no angles.
+bool CoordinateFormats(const COrbitaneDocParam& p, int32_t* first, int32_t* second) {
+  const DisplayUnits& u = p.units;
+  switch (p.coordinateType) {
+    case kCoordSpherical:
+      if (p.referencePlane == kPlaneEcliptic) {
+        *first = *second = u.eclipticSpherical;
+        return true;
+      }
+      if (p.referencePlane == kPlaneEquatorial) {
+        *first = u.rightAscension;
+        *second = u.equatorialDeclination;
+        return true;
+      }
+      return false;
+    case kCoordHour:
+      *first = u.hourAngle;
+      *second = u.hourDeclination;
+      return true;
+    case kCoordHorizontal:
+      *first = *second = u.horizontal;
+      return true;
+    default: return false;
+  }
+}
+
+constexpr int kRiseTransitSetEvents[] = {kEventRise, kEventTransit, kEventSet};
+constexpr int kTwilightEvents[] = {kEventAstronomicalDawn, kEventNauticalDawn,
+                                   kEventCivilDawn,        kEventCivilDusk,
+                                   kEventNauticalDusk,     kEventAstronomicalDusk};
+
+}  // namespace
+
+double EpochJulianDay(const COrbitaneDocParam& param, uint32_t index) {
+  const EpochRecord& e = param.epoch;
+  if (e.isSet != 1) return 0;
+  // 32-bit product read as unsigned, as the series has always been stepped.
+  const uint32_t k = index * static_cast<uint32_t>(param.iteration.step);
+  CxtDateTime date;
+  date.SetComponents(e.year, e.month, e.day, e.hour, e.minute, e.second, e.millisecond);
+  const double jd = date.GetJulianDate();
+  switch (param.iteration.unit) {
+    case kIterationSecond: return jd + k / 86400.0;
+    case kIterationMinute: return jd + k / 1440.0;
+    case kIterationHour: return jd + k / 24.0;
+    case kIterationDay: return jd + k;
+    case kIterationYear: {
+      // Same month, day and time k years later; the calendar arithmetic folds 29 February.
+      const auto year = static_cast<int32_t>(static_cast<int64_t>(e.year) + k);
+      date.SetComponents(year, e.month, e.day, e.hour, e.minute, e.second, e.millisecond);
+      return date.GetJulianDate();
+    }
+    default: return 0;
+  }
+}
+
+void FillRequest(const COrbitaneDocParam& param, double t, PositionRequest& request) {
+  request.bodyKind = param.bodyKind;
+  request.bodyId = param.ChosenBody();
+  request.requestKind = param.requestKind;
+  request.centre = param.centre;
+  request.frame = param.referenceFrame;
+  request.plane = param.referencePlane;
+  request.coordinateType = param.coordinateType;
+  request.system = param.coordinateSystem;
+  request.timeScale = param.timeScale;
+  request.epoch = t;
+  request.ClearCache();
+  request.models = ModelSet{param.precessionModel, param.nutationModel, param.tdbTtModel,
+                            param.taiUtcModel, param.siderealTimeModel};
+}
+
+bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {
+  const DisplayUnits& u = param.units;
+  const ComputedValues& values = param.computedValues;
+  const std::string distance = DistanceUnitText(u.distance);
+  ResultsRow row;
+  if (values.coordinates) {
+    switch (param.coordinateType) {
+      case kCoordRectangular:
+        row = {LoadString(2001), FillString(2011, {distance}), FillString(2012, {distance}),
+               FillString(2013, {distance}), FillString(2014, {distance})};
+        break;
+      case kCoordSpherical:
+        if (param.referencePlane == kPlaneEcliptic) {
+          row = {LoadString(2001), FillString(2015, {AngleFormatText(u.eclipticSpherical)}),
+                 FillString(2016, {AngleFormatText(u.eclipticSpherical)}),
+                 FillString(2014, {distance})};
+        } else if (param.referencePlane == kPlaneEquatorial) {
+          row = {LoadString(2001), FillString(2017, {AngleFormatText(u.rightAscension)}),
+                 FillString(2018, {AngleFormatText(u.equatorialDeclination)}),
+                 FillString(2014, {distance})};
+        }
+        // Any other plane: no coordinate headings; the first epoch then fails.
+        break;
+      case kCoordHour:
+        row = {LoadString(2001), FillString(2019, {AngleFormatText(u.hourAngle)}),
+               FillString(2018, {AngleFormatText(u.hourDeclination)}),
+               FillString(2014, {distance})};
+        break;
+      case kCoordHorizontal:
+        row = {LoadString(2001), FillString(2020, {AngleFormatText(u.horizontal)}),
+               FillString(2021, {AngleFormatText(u.horizontal)}), FillString(2014, {distance})};
+        break;
+      default: return false;
+    }
+  }
+  if (values.elongationPhaseFraction) {
+    row.push_back(FillString(2022, {AngleFormatText(u.elongationPhase)}));
+    row.push_back(FillString(2023, {AngleFormatText(u.elongationPhase)}));
+    row.push_back(LoadString(2025));
+  }
+  if (values.diameterMagnitude) {
+    row.push_back(FillString(2024, {DiameterUnitColumnText(u.apparentDiameter)}));
+    row.push_back(LoadString(2026));
+  }
+  if (values.riseTransitSet && !IsBody(param, kBodyEarth))
+    for (int id : {2027, 2028, 2029}) row.push_back(LoadString(id));
+  if (values.twilights && IsBody(param, kBodySun))
+    for (int id = 2030; id <= 2035; ++id) row.push_back(LoadString(id));
+  table.push_back(std::move(row));
+  return true;
+}
+
+EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
+                            PositionEngine& engine, const std::string& dataDirectory) {
+  PositionRequest request;
+  FillRequest(param, 0.0, request);
+  double longitude = 0, latitude = 0, altitude = 0;
+  param.SiteToAngles(&longitude, &latitude, &altitude);
+  request.observer = InitObserver(longitude, latitude, altitude);
+  engine.SetRequest(&request, dataDirectory);
+
+  DistanceUnitInfo unit{};
+  if (!GetDistanceUnitInfo(param.units.distance, &unit)) return EngineStatus::BadContext;
+  const double factor = engine.DistanceUnitFactor() / unit.metres;
+  const int decimals = unit.decimals;
+
+  table.clear();
+  if (!BuildHeaderRow(table, param)) return EngineStatus::BadContext;
+  if (param.iteration.enabled != 1) {
+    table.clear();
+    return EngineStatus::BadContext;
+  }
+
+  const DisplayUnits& u = param.units;
+  const ComputedValues& values = param.computedValues;
+  const bool wantsPhysical = values.elongationPhaseFraction || values.diameterMagnitude;
+  const int32_t body = param.ChosenBody();
+  for (uint32_t i = 0; i < param.iteration.count; ++i) {
+    const double t = (EpochJulianDay(param, i) - kJ2000) / kDaysPerCentury;
+    FillRequest(param, t, request);
+    engine.SetRequest(&request, dataDirectory);
+    ResultsRow row;
+
+    if (values.coordinates) {
+      if (param.coordinateType == kCoordRectangular) {
+        Vector3 position;
+        double distance = 0;
+        const EngineStatus status = engine.ComputeRectangular(position, distance);
+        if (status != EngineStatus::Ok) return status;
+        row = {FormatTableDate(param, t), FormatDistance(position.x, factor, decimals),
+               FormatDistance(position.y, factor, decimals),
+               FormatDistance(position.z, factor, decimals),
+               FormatDistance(distance, factor, decimals)};
+      } else if (param.coordinateType >= kCoordSpherical &&
+                 param.coordinateType <= kCoordHorizontal) {
+        int32_t first = 0, second = 0;
+        if (!CoordinateFormats(param, &first, &second)) return EngineStatus::BadContext;
+        SphericalCoordinates spherical;
+        const EngineStatus status = engine.ComputeSpherical(spherical);
+        if (status != EngineStatus::Ok) return status;
+        row = {FormatTableDate(param, t), FormatAngle(first, spherical.longitude),
+               FormatAngle(second, spherical.latitude),
+               FormatDistance(spherical.distance, factor, decimals)};
+      } else {
+        table.clear();
+        return EngineStatus::BadContext;
+      }
+    }
+
+    // A failed computation shows the fixed "no value" set rather than stale numbers.
+    PhysicalQuantities physical{0, 0, 0, 0, 99.99f};
+    if (wantsPhysical && !ComputePhysical(engine, physical))
+      physical = PhysicalQuantities{0, 0, 0, 0, 99.99f};
+    if (values.elongationPhaseFraction) {
+      row.push_back(FormatAngle(u.elongationPhase, physical.elongation));
+      row.push_back(FormatAngle(u.elongationPhase, physical.phaseAngle));
+      row.push_back(FormatFixed(2, physical.illuminatedFraction * 100.0));
+    }
+    if (values.diameterMagnitude) {
+      row.push_back(FormatDiameter(u.apparentDiameter, physical.apparentDiameter));
+      row.push_back(FormatFixed(2, physical.magnitude));
+    }
+
+    auto addEvents = [&](std::span<const int> events) {
+      for (int kind : events) {
+        RiseSetContext context =
+            InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
+        double eventEpoch = 0;
+        row.push_back(FindEvent(context, param.bodyKind, body, kind, t, eventEpoch)
+                          ? FormatTableDate(param, eventEpoch)
+                          : std::string(kEventNotFound));
+      }
+    };
+    if (values.riseTransitSet && !IsBody(param, kBodyEarth)) addEvents(kRiseTransitSetEvents);
+    if (values.twilights && IsBody(param, kBodySun)) addEvents(kTwilightEvents);
+
+    table.push_back(std::move(row));
+  }
+  return EngineStatus::Ok;
+}
+
+std::string EngineStatusMessage(EngineStatus status) {
+  const int id = EngineStatusMessageId(status);
+  return id == 0 ? std::string() : std::string(LoadString(id));
+}
+
+Stopwatch::Stopwatch()
+    : startNs_(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count()) {}
+
+double Stopwatch::ElapsedMs() const {
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  return (now - startNs_) / 1e6;
+}
+
+CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& table,
+                                  PositionEngine& engine, const std::string& dataDirectory) {
+  CalculationOutcome outcome;
+  const Stopwatch watch;
+  outcome.status = RunEpochSeries(param, table, engine, dataDirectory);
+  outcome.computationMs = watch.ElapsedMs();
+  return outcome;
+}
+
+std::string TimingLine(double operationMs, double computationMs) {
+  return FillString(9001, {FormatFixed(3, operationMs), FormatFixed(3, computationMs)});
+}
+
+}  // namespace orbitane

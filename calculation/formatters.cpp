@@ -1,0 +1,132 @@
+#include "calculation/formatters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/date_time.h"
+#include "common/string_table.h"
+
+namespace orbitane {
+namespace {
+
+constexpr const char* kDegree = "°";
+
+struct Sexagesimal {
+  double whole, minutes, seconds, thousandths;
+};
+
+// Whole units, minutes, seconds and thousandths of a second of a non-negative value in
+// units. A rounding step that lands just below zero counts as zero, so no part is negative.
+Sexagesimal Split(double a) {
+  Sexagesimal r{};
+  r.whole = std::floor(a);
+  a = a - r.whole;
+  r.minutes = std::floor(a * 60);
+  a = std::max(0.0, a - r.minutes / 60);
+  r.seconds = std::floor(a * 3600);
+  r.thousandths = std::max(0.0, std::floor((a - r.seconds / 3600) * 3600000));
+  return r;
+}
+
+std::string Padded2(double v) { return FormatPadded(static_cast<int32_t>(v), 2); }
+std::string Padded3(double v) { return FormatPadded(static_cast<int32_t>(v), 3); }
+
+}  // namespace
+
+std::string FormatInteger(int32_t n) { return std::to_string(n); }
+
+std::string FormatPadded(int32_t n, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*i", width, n);
+  return buffer;
+}
+
+std::string FormatFixed(int decimals, double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+  std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+std::string FormatTableDate(const COrbitaneDocParam& param, double t) {
+  if (param.units.date != kDateIso8601) return {};
+  const double count = t * 36525 * 86400000000.0 + 211813488000000000.0;
+  if (!(std::fabs(count) < 9.2e18)) return {};  // not a date at all
+  CxtDateTime value;
+  value.SetCount(static_cast<int64_t>(count));
+  CalendarFields f;
+  if (!value.GetComponents(f)) return {};
+  return FormatInteger(f.year) + "/" + FormatPadded(f.month, 2) + "/" + FormatPadded(f.day, 2) +
+         " " + FormatPadded(f.hour, 2) + ":" + FormatPadded(f.minute, 2) + ":" +
+         FormatPadded(f.second, 2);
+}
+
+std::string FormatAngle(int32_t format, double x) {
+  const std::string sign = x < 0 ? "-" : "";
+  switch (format) {
+    case kAngleSexagesimalDegrees: {
+      const Sexagesimal s = Split(std::fabs(x) * 180 / kFormatPi);
+      return sign + FormatInteger(static_cast<int32_t>(s.whole)) + kDegree + Padded2(s.minutes) +
+             "'" + Padded2(s.seconds) + "," + Padded3(s.thousandths) + "\"";
+    }
+    case kAngleDecimalDegrees: return FormatFixed(12, x * 180 / kFormatPi);
+    case kAngleRadians: return FormatFixed(12, x);
+    case kAngleGrads: return FormatFixed(12, x * 200 / kFormatPi);
+    case kAngleSexagesimalHours: {
+      const Sexagesimal s = Split(std::fabs(x) * 12 / kFormatPi);
+      return sign + FormatInteger(static_cast<int32_t>(s.whole)) + ":" + Padded2(s.minutes) +
+             ":" + Padded2(s.seconds) + "," + Padded3(s.thousandths);
+    }
+    default: return {};
+  }
+}
+
+std::string FormatDiameter(int32_t unit, double x) {
+  if (unit != kDiameterArcsecond) return {};
+  const double a = std::fabs(x) * 180 * 3600 / kFormatPi;
+  const double s = std::floor(a);
+  const double f = std::floor((a - s) * 1000);
+  return FormatPadded(static_cast<int32_t>(s), 2) + "," + FormatPadded(static_cast<int32_t>(f), 3) +
+         "\"";
+}
+
+std::string FormatDistance(double metres, double factor, int decimals) {
+  return FormatFixed(decimals, metres * factor);
+}
+
+std::string FormatJulianDay(double jd) { return FormatFixed(8, jd); }
+
+std::string FormatEpoch(const COrbitaneDocParam& param, bool withMilliseconds) {
+  const EpochRecord& e = param.epoch;
+  if (e.isSet != 1) return {};
+  std::string text = FormatInteger(e.year) + "/" + FormatPadded(e.month, 2) + "/" +
+                     FormatPadded(e.day, 2) + " " + FormatPadded(e.hour, 2) + ":" +
+                     FormatPadded(e.minute, 2) + ":" + FormatPadded(e.second, 2);
+  if (withMilliseconds) text += "," + FormatPadded(e.millisecond, 3);
+  return text;
+}
+
+std::string FormatSite(const COrbitaneDocParam& param) {
+  const SiteRecord& s = param.site;
+  if (s.isSet != 1) return {};
+  auto part = [](uint8_t d, uint8_t m, uint8_t sec, uint8_t h) {
+    return FormatInteger(d) + kDegree + FormatPadded(m, 2) + "'" + FormatPadded(sec, 2) + "," +
+           FormatPadded(h, 2) + "\"";
+  };
+  return part(s.longitudeDegrees, s.longitudeMinutes, s.longitudeSeconds,
+              s.longitudeHundredths) +
+         (s.longitudeSign <= 0 ? " E  /  " : " O  /  ") +
+         part(s.latitudeDegrees, s.latitudeMinutes, s.latitudeSeconds, s.latitudeHundredths) +
+         (s.latitudeSign <= 0 ? " S  /  " : " N  /  ") + FormatInteger(s.altitude) + " " +
+         LoadString(1601);
+}
+
+std::string DistanceUnitText(int32_t unit) { return EnumText(ParamEnum::DistanceUnit, unit); }
+std::string AngleFormatText(int32_t format) { return EnumText(ParamEnum::AngleFormat, format); }
+std::string DiameterUnitColumnText(int32_t unit) {
+  return EnumText(ParamEnum::DiameterUnit, unit);
+}
+
+}  // namespace orbitane

@@ -1,0 +1,45 @@
+// The start-up question to the update server: is this version current?
+#pragma once
+
+#include <string>
+
+namespace orbitane {
+
+enum UpdateStatus : int {
+  kUpdateUndetermined = 0,  // no settings, request failed, or answer not recognised
+  kUpToDate = 1,
+  kNewerVersion = 2,
+};
+
+// The two fixed texts of the query key, shared with the server. They are kept in the
+// settings file (section [Info], keys "UpdateKeyPrefix" and "UpdateKeySuffix"), never in
+// the program.
+struct UpdateKeyTexts {
+  std::string prefix;  // 8 characters
+  std::string suffix;  // 9 decimal digits
+};
+
+// Reads the key texts; false when the file or either key is missing or empty.
+bool LoadUpdateKeyTexts(const std::string& settingsPath, UpdateKeyTexts& texts);
+
+// MD5 (32 lowercase hexadecimal digits) of the version text followed by the two key texts.
+std::string ComputeUpdateKey(const std::string& versionText, const UpdateKeyTexts& texts);
+
+// queryUrl + "?version=<version>&key=<key>", inserted as they are.
+std::string BuildUpdateQueryAddress(const std::string& queryUrl, const std::string& versionText,
+                                    const std::string& key);
+
+// "OK" first (letter case aside): up to date; else "UPDATE" first: newer version; else 0.
+int UpdateStatusFromAnswer(const std::string& body);
+
+// Runs the query with a plain in-memory GET, one attempt, no log. The internet library
+// must be bound (BindInternetLibrary). trustedCertificates: see the downloader.
+int RunUpdateCheck(const std::string& queryUrl, const std::string& versionText, const UpdateKeyTexts& texts,
+                   const std::string& trustedCertificates = std::string());
+
+// What the desktop program calls at start-up: the version text of the running program,
+// the key texts of its settings file, the query address of its settings (UrlCheckVersion1).
+// Status 0 when the key texts are missing.
+int CheckForUpdate(const std::string& queryUrl, const std::string& settingsPath);
+
+}  // namespace orbitane

@@ -8,6 +8,7 @@
 
 #include "common/file_io.h"
 #include "engine/elp_layout.h"
+#include "engine/precession.h"
 
 namespace orbitane {
 
@@ -213,20 +214,27 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
   const double beta = latitudeSum / kArcsecondsPerRadian;
   const double r = distanceSum * kDistanceScale * 1000.0;
 
-  longitude = std::fmod(lambda, 2.0 * kPi);
+  // The series give the longitude on the mean ecliptic of date but from the fixed departure
+  // point of J2000; the equinox of date is ahead of it by the general precession in
+  // longitude (the Lieske polynomial, which has the theory's rate of 5029.0966" a century).
+  ModelSet lieske;
+  lieske.precession = 2;
+  const double lambdaOfDate = lambda + EclipticPrecessionAngles(lieske, t).pA;
+
+  longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
   if (longitude < 0) longitude += 2.0 * kPi;
   latitude = beta;
   distance = r;
 
+  if (raw) {
+    x = r * std::cos(beta) * std::cos(lambdaOfDate);
+    y = r * std::cos(beta) * std::sin(lambdaOfDate);
+    z = r * std::sin(beta);
+    return true;
+  }
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
   const double x3 = r * std::sin(beta);
-  if (raw) {
-    x = x1;
-    y = x2;
-    z = x3;
-    return true;
-  }
   double p, q;
   LaskarPQ(t, p, q);
   const double root = std::sqrt(1.0 - p * p - q * q);

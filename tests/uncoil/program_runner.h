@@ -1,0 +1,43 @@
+// Runs one of the built programs in a test's sandbox: given environment variables, the
+// standard error collected, and, when the tests run as root, with the rights of an
+// ordinary user so that "all users" folders of the real system are never touched.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Install/Uncoil/logic/self_removal.h"
+
+namespace orbitane::testing {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string errorText;
+};
+
+inline ProgramResult RunProgram(const std::vector<std::string>& argv,
+                                const std::vector<std::pair<std::string, std::string>>& env,
+                                const std::string& errorFile, bool asUser = false) {
+  std::string command = "env";
+  for (const auto& [name, value] : env) command += " " + ShellQuote(name + "=" + value);
+  if (asUser) command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+  for (const std::string& arg : argv) command += " " + ShellQuote(arg);
+  command += " 2>" + ShellQuote(errorFile) + " </dev/null >/dev/null";
+  ProgramResult result;
+  int status = std::system(command.c_str());
+  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  std::FILE* f = std::fopen(errorFile.c_str(), "rb");
+  if (f != nullptr) {
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) result.errorText.append(buf, n);
+    std::fclose(f);
+  }
+  return result;
+}
+
+}  // namespace orbitane::testing

@@ -128,16 +128,26 @@ TEST(Physical, ElongationIsSigned) {
   EXPECT_NEAR(q.elongation / kDeg, 45.8, 1.5);
 }
 
-TEST(Physical, PhaseFractionAndDiameterAgreeWithTheOracle) {
+// Oracle distances (metres): Earth-body (apparent, or geometric for the Moon) and Sun-body.
+void OracleDistances(double jd, int body, double& delta, double& r) {
+  double xx[6];
+  char error[256];
+  const int geometric = body == SE_MOON ? SEFLG_TRUEPOS : 0;
+  ASSERT_GE(swe_calc(jd, body, SEFLG_SWIEPH | geometric, xx, error), 0);
+  delta = xx[2] * kMetresPerAu;
+  ASSERT_GE(swe_calc(jd, body, SEFLG_SWIEPH | SEFLG_HELCTR, xx, error), 0);
+  r = xx[2] * kMetresPerAu;
+}
+
+TEST(Physical, PhaseFractionDiameterAndMagnitudeAgreeWithTheOracle) {
   swe_set_ephe_path(const_cast<char*>(ORBITANE_SWE_EPHE_DIR));
   const struct {
     int32_t kind, id;
     int oracle;
-    double magnitudeTolerance;
   } bodies[] = {
-      {1, kBodyMercury, SE_MERCURY, 0.5}, {1, kBodyVenus, SE_VENUS, 0.3},  {1, kBodyMars, SE_MARS, 0.3},
-      {1, kBodyJupiter, SE_JUPITER, 0.3}, {1, kBodySaturn, SE_SATURN, 0.3}, {1, kBodyUranus, SE_URANUS, 0.3},
-      {1, kBodyNeptune, SE_NEPTUNE, 0.3}, {1, kBodyMoon, SE_MOON, 0.3},
+      {1, kBodyMercury, SE_MERCURY}, {1, kBodyVenus, SE_VENUS},   {1, kBodyMars, SE_MARS},
+      {1, kBodyJupiter, SE_JUPITER}, {1, kBodySaturn, SE_SATURN}, {1, kBodyUranus, SE_URANUS},
+      {1, kBodyNeptune, SE_NEPTUNE}, {1, kBodyMoon, SE_MOON},     {2, kBodyPluto, SE_PLUTO},
   };
   for (const auto& b : bodies) {
     for (double jd : {2451545.0, 2452640.5, 2455081.5, 2459580.5}) {  // 2000, 2003, 2009, 2022
@@ -147,17 +157,45 @@ TEST(Physical, PhaseFractionAndDiameterAgreeWithTheOracle) {
       double attr[20];
       char error[256];
       ASSERT_GE(swe_pheno(jd, b.oracle, SEFLG_SWIEPH, attr, error), 0);
+      // Our phase comes from geometric places (no light time): Venus near the Earth moves
+      // its phase angle by a few hundredths of a degree during the light time.
       EXPECT_NEAR(q.phaseAngle / kDeg, attr[0], 0.05) << b.id << " " << jd;
       EXPECT_NEAR(q.illuminatedFraction, attr[1], 5e-4) << b.id << " " << jd;
-      EXPECT_NEAR(std::fabs(q.elongation) / kDeg, attr[2], 5.0) << b.id << " " << jd;
+      // The oracle's elongation is the unsigned angular distance; ours is the difference in
+      // longitude, which differs from it by the latitudes only.
+      EXPECT_NEAR(std::fabs(q.elongation) / kDeg, attr[2], b.id == kBodyMoon ? 5.5 : 2.0) << b.id << " " << jd;
+      double delta = 0, sunDistance = 0;
+      OracleDistances(jd, b.oracle, delta, sunDistance);
       float diameter = 0;
       ASSERT_TRUE(BodyDiameter(b.kind, b.id, diameter));
-      EXPECT_NEAR(q.apparentDiameter, 2 * std::atan(diameter / 2 / (attr[3] > 0 ? 1 : 1) /
-                                                    (diameter / 2 / std::tan(attr[3] * kDeg / 2))),
-                  q.apparentDiameter * 0.02)
-          << b.id << " " << jd;
-      EXPECT_NEAR(q.magnitude, attr[4], b.magnitudeTolerance) << b.id << " " << jd;
+      EXPECT_NEAR(q.apparentDiameter / (2 * std::atan(diameter / 2 / delta)), 1, 5e-5) << b.id << " " << jd;
+      // The magnitude laws are the program's own (the oracle uses newer ones); fed with the
+      // oracle's geometry they must give our magnitude. Saturn has its own test below.
+      if (b.kind == 1 && b.id == kBodySaturn) continue;
+      const bool moon = b.kind == 1 && b.id == kBodyMoon;
+      const double rPrime = moon ? delta / kEarthEquatorialRadius : sunDistance / kMetresPerAu;
+      const double deltaPrime = moon ? delta / kEarthEquatorialRadius : delta / kMetresPerAu;
+      float expected = 0;
+      ASSERT_TRUE(VisualMagnitude(b.kind, b.id, attr[0] * kDeg, rPrime, deltaPrime, 0, expected));
+      EXPECT_NEAR(q.magnitude, expected, 0.01) << b.id << " " << jd;
     }
+  }
+  swe_close();
+}
+
+TEST(Physical, SaturnMagnitudeFollowsItsRings) {
+  // The oracle's newer Saturn law is about 0.2 magnitude brighter than ours for the globe,
+  // and the offset stays the same with the rings open or edge-on; a ring tilt taken in the
+  // wrong axes (ecliptic angles against an equatorial pole) moves it by up to 0.77.
+  swe_set_ephe_path(const_cast<char*>(ORBITANE_SWE_EPHE_DIR));
+  for (double jd : {2452640.5, 2455078.5, 2456000.5, 2458300.5, 2460300.5}) {
+    PositionRequest r = Zeroed(1, kBodySaturn, jd);
+    PhysicalQuantities q;
+    ASSERT_TRUE(Physical(r, q));
+    double attr[20];
+    char error[256];
+    ASSERT_GE(swe_pheno(jd, SE_SATURN, SEFLG_SWIEPH, attr, error), 0);
+    EXPECT_NEAR(q.magnitude - attr[4], 0.2, 0.1) << jd;
   }
   swe_close();
 }

@@ -1,0 +1,56 @@
+// Cost of one lunar position from the complete ELP2000-82B series (37 872 terms) and of the
+// distance alone (the twelve distance series).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/elp_theory.h"
+
+namespace {
+
+// Run from <build>/bin, where the data folder lies.
+orbitane::ElpTheory& Elp() {
+  static orbitane::ElpTheory elp;
+  elp.EnsureElp("data/");
+  return elp;
+}
+
+void BM_ElpPosition(benchmark::State& state) {
+  orbitane::ElpTheory& elp = Elp();
+  if (!elp.loaded()) {
+    state.SkipWithError("data/Elp2000.dat introuvable (lancer depuis <build>/bin)");
+    return;
+  }
+  double t = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(elp.EvaluateElp(false, t));
+    benchmark::DoNotOptimize(elp.x);
+    t += 1e-5;
+  }
+}
+BENCHMARK(BM_ElpPosition)->Unit(benchmark::kMicrosecond);
+
+void BM_ElpDistance(benchmark::State& state) {
+  orbitane::ElpTheory& elp = Elp();
+  if (!elp.loaded()) {
+    state.SkipWithError("data/Elp2000.dat introuvable (lancer depuis <build>/bin)");
+    return;
+  }
+  double t = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(elp.EvaluateElpDistance(t));
+    benchmark::DoNotOptimize(elp.distance);
+    t += 1e-5;
+  }
+}
+BENCHMARK(BM_ElpDistance)->Unit(benchmark::kMicrosecond);
+
+void BM_ElpLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    orbitane::ElpTheory elp;
+    benchmark::DoNotOptimize(elp.LoadElp("data/"));
+  }
+}
+BENCHMARK(BM_ElpLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

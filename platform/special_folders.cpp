@@ -26,6 +26,21 @@ std::string XdgFolder(const char* variable, const char* homeRelativeDefault) {
   return home + homeRelativeDefault;
 }
 
+// First absolute entry of an XDG search list (the system-wide folder that comes first),
+// else the standard default.
+std::string FirstXdgDir(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  std::string list = value != nullptr ? value : "";
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start && list[start] == '/') return WithSlash(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return fallback;
+}
+
 std::string DesktopFolder() {
   std::string out;
   if (RunProgramForOutput({"xdg-user-dir", "DESKTOP"}, &out)) {
@@ -55,7 +70,7 @@ std::string SpecialFolder(SpecialFolderId id) {
       return data.empty() ? data : data + "applications/";
     }
     case SpecialFolderId::CommonPrograms:
-      if (RunningAsRoot()) return "/usr/local/share/applications/";
+      if (RunningAsRoot()) return FirstXdgDir("XDG_DATA_DIRS", "/usr/local/share/") + "applications/";
       return SpecialFolder(SpecialFolderId::Programs);
     case SpecialFolderId::Desktop:
     case SpecialFolderId::CommonDesktop:
@@ -65,7 +80,7 @@ std::string SpecialFolder(SpecialFolderId id) {
       return config.empty() ? config : config + "autostart/";
     }
     case SpecialFolderId::CommonStartup:
-      return "/etc/xdg/autostart/";
+      return FirstXdgDir("XDG_CONFIG_DIRS", "/etc/xdg/") + "autostart/";
     case SpecialFolderId::ProgramFiles: {
       if (RunningAsRoot()) return "/opt/";
       std::string home = HomeFolder();

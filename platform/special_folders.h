@@ -8,11 +8,12 @@ namespace orbitane {
 
 enum class SpecialFolderId {
   Programs,        // the user's menu entries: $XDG_DATA_HOME/applications/
-  CommonPrograms,  // for every user when running as root, else the user's own
+  CommonPrograms,  // for every user when running as root (the first $XDG_DATA_DIRS
+                   // entry, /usr/local/share/ by default, + applications/), else Programs
   Desktop,         // xdg-user-dir DESKTOP, else ~/Desktop/
   CommonDesktop,   // there is no desktop shared by all users: the user's own
   Startup,         // $XDG_CONFIG_HOME/autostart/
-  CommonStartup,   // /etc/xdg/autostart/
+  CommonStartup,   // first $XDG_CONFIG_DIRS entry (/etc/xdg/ by default) + autostart/
   ProgramFiles,    // /opt/ for root, else ~/.local/opt/
 };
 

@@ -61,9 +61,15 @@ TEST(SpecialFoldersTest, XdgVariablesAndHomeDecide) {
   env.Set("XDG_CONFIG_HOME", "/conf/ada/");
   EXPECT_EQ(SpecialFolder(SpecialFolderId::Programs), "/data/ada/applications/");
   EXPECT_EQ(SpecialFolder(SpecialFolderId::Startup), "/conf/ada/autostart/");
+  env.Set("XDG_DATA_DIRS", nullptr);
+  env.Set("XDG_CONFIG_DIRS", nullptr);
   EXPECT_EQ(SpecialFolder(SpecialFolderId::CommonStartup), "/etc/xdg/autostart/");
+  env.Set("XDG_CONFIG_DIRS", "relative:/sys/conf:/etc/xdg");
+  EXPECT_EQ(SpecialFolder(SpecialFolderId::CommonStartup), "/sys/conf/autostart/");
   if (RunningAsRoot()) {
     EXPECT_EQ(SpecialFolder(SpecialFolderId::CommonPrograms), "/usr/local/share/applications/");
+    env.Set("XDG_DATA_DIRS", "/sys/share:/usr/share");
+    EXPECT_EQ(SpecialFolder(SpecialFolderId::CommonPrograms), "/sys/share/applications/");
     EXPECT_EQ(SpecialFolder(SpecialFolderId::ProgramFiles), "/opt/");
   } else {
     EXPECT_EQ(SpecialFolder(SpecialFolderId::CommonPrograms), "/data/ada/applications/");

@@ -4,7 +4,9 @@
 // once into a buffer that stays the source of every evaluation. Results are geocentric:
 // spherical coordinates in the mean ecliptic and equinox of date, and a rectangular vector
 // in metres either in that same frame (raw) or referred to the mean ecliptic and equinox of
-// J2000.0 with Laskar's precession.
+// J2000.0 with Laskar's precession. (The series themselves count longitudes on the
+// ecliptic of date from the J2000 departure point; the equinox of date is reached by adding
+// the general precession in longitude.)
 //
 // Usage: elp.EnsureElp(dataDirectory) before each lunar request, then EvaluateElp(raw, t)
 // or EvaluateElpDistance(t), then read the members.

@@ -94,6 +94,36 @@ TEST(Pipeline, MissingDataFolderIsTheGenericFailure) {
   EXPECT_EQ(engine.ComputeSpherical(s), EngineStatus::ComputationFailed);
 }
 
+TEST(Pipeline, UnservedFrameSystemOrCentreIsTheGenericFailure) {
+  struct Case {
+    const char* name;
+    void (*change)(PositionRequest&);
+  };
+  const Case cases[] = {
+      {"frame 3 (ICRF label)", [](PositionRequest& r) { r.frame = 3; }},
+      {"frame 0", [](PositionRequest& r) { r.frame = 0; }},
+      {"system 7", [](PositionRequest& r) { r.system = 7; }},
+      {"system 0", [](PositionRequest& r) { r.system = 0; }},
+      {"centre 4", [](PositionRequest& r) { r.centre = 4; }},
+      {"time scale 4", [](PositionRequest& r) { r.timeScale = 4; }},
+      // The observer has no axes to be expressed in when the plane is unknown.
+      {"topocentric in plane 3", [](PositionRequest& r) { r.centre = kCentreTopocentric; r.plane = 3; }},
+  };
+  for (const Case& c : cases) {
+    PositionRequest r = MakeRequest(kBodyKindSolarSystem, kBodyMars, 0.2);
+    c.change(r);
+    SCOPED_TRACE(c.name);
+    Rect(r, EngineStatus::ComputationFailed);
+  }
+  // A plane outside the two leaves the theory's ecliptic vector as it is.
+  PositionRequest r = MakeRequest(kBodyKindSolarSystem, kBodyMars, 0.2);
+  r.system = kSystemMeanJ2000;
+  r.plane = kPlaneEcliptic;
+  const Vector3 ecliptic = Rect(r);
+  r.plane = 0;
+  ExpectSameVector(Rect(r), ecliptic, 0, "plane 0");
+}
+
 TEST(Pipeline, GeocentricSunIsTheNegatedHeliocentricEarth) {
   for (int32_t frame : {kFrameVsop, kFrameFk5}) {
     for (int32_t plane : {kPlaneEcliptic, kPlaneEquatorial}) {

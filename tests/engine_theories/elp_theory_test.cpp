@@ -12,6 +12,7 @@
 
 #include "engine/elp_layout.h"
 #include "engine/elp_theory.h"
+#include "engine/precession.h"
 
 namespace orbitane {
 namespace {
@@ -75,6 +76,18 @@ TEST(ElpTheory, RawFrameIsTheEclipticOfDate) {
     const double shift = std::remainder(std::atan2(rawY, rawX) - std::atan2(elp.y, elp.x), 2 * kPi);
     const double expected = 5029.0966 / 3600.0 * t * kPi / 180.0;
     EXPECT_NEAR(shift, expected, 0.01 * kPi / 180.0) << "t = " << t;
+  }
+  // The raw vector is the J2000 one carried to the mean ecliptic and equinox of date by an
+  // ecliptic precession of the same rate (Lieske's, model 3): the two agree to 0.01".
+  ModelSet lieske;
+  lieske.precession = 3;
+  for (double t : {-1.0, -0.3, 0.4, 1.0}) {
+    ASSERT_TRUE(elp.EvaluateElp(true, t));
+    const Vector3 raw{elp.x, elp.y, elp.z};
+    ASSERT_TRUE(elp.EvaluateElp(false, t));
+    const Vector3 precessed = PrecessEcliptic(lieske, t, {elp.x, elp.y, elp.z});
+    const double angle = Length(raw - precessed) / elp.distance;
+    EXPECT_LT(angle, 0.01 / 206264.8) << "t = " << t;
   }
   // At J2000.0 both frames coincide.
   ASSERT_TRUE(elp.EvaluateElp(true, 0.0));

@@ -1,0 +1,100 @@
+// The confirmation and About windows, shown for real (under a virtual display in the suite).
+#include "Install/Uncoil/uncoil_dlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/init.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+
+namespace orbitane {
+namespace {
+
+// Starts the toolkit once for the whole binary; tests skip when there is no display.
+class ToolkitEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+    static int argc = 1;
+    static char name[] = "uncoil_dlg_test";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp());
+    started = wxEntryStart(argc, argv) && wxTheApp != nullptr && wxTheApp->CallOnInit();
+  }
+  void TearDown() override {
+    if (started) wxEntryCleanup();
+  }
+  static inline bool started = false;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+#define REQUIRE_DISPLAY() \
+  if (!ToolkitEnvironment::started) GTEST_SKIP() << "no display"
+
+wxButton* Button(wxWindow* dlg, int id) { return wxDynamicCast(dlg->FindWindow(id), wxButton); }
+
+// Presses a button once the modal loop runs.
+void PressLater(wxDialog& dlg, int id) {
+  dlg.CallAfter([&dlg, id] {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(Button(&dlg, id));
+    Button(&dlg, id)->GetEventHandler()->ProcessEvent(click);
+  });
+}
+
+bool HasText(wxWindow* parent, const wxString& text) {
+  for (wxWindow* child : parent->GetChildren()) {
+    auto* label = wxDynamicCast(child, wxStaticText);
+    if (label != nullptr && label->GetLabel() == text) return true;
+  }
+  return false;
+}
+
+TEST(UncoilDlgTest, ShowsTheSoftwareAndTheQuestion) {
+  REQUIRE_DISPLAY();
+  CUncoilDlg dlg(nullptr, "Orbitane 2 — éphémérides");
+  EXPECT_EQ(dlg.GetTitle(), "Uncoil");
+  EXPECT_EQ(dlg.NameLabel()->GetLabel(), wxString::FromUTF8("Orbitane 2 — éphémérides"));
+  EXPECT_TRUE(HasText(&dlg, wxString::FromUTF8("Voulez-vous vraiment désinstaller ce logiciel ?")));
+  ASSERT_NE(Button(&dlg, wxID_OK), nullptr);
+  ASSERT_NE(Button(&dlg, wxID_CANCEL), nullptr);
+  EXPECT_EQ(Button(&dlg, wxID_OK)->GetLabel(), wxString::FromUTF8("Désinstaller"));
+  EXPECT_EQ(Button(&dlg, wxID_CANCEL)->GetLabel(), "Annuler");
+  // "Annuler" is the default: Enter does not uninstall.
+  EXPECT_EQ(dlg.GetDefaultItem(), Button(&dlg, wxID_CANCEL));
+}
+
+TEST(UncoilDlgTest, AnEmptyNameLeavesTheLabelEmpty) {
+  REQUIRE_DISPLAY();
+  CUncoilDlg dlg(nullptr, "");
+  EXPECT_EQ(dlg.NameLabel()->GetLabel(), "");
+}
+
+TEST(UncoilDlgTest, ButtonsEndTheDialog) {
+  REQUIRE_DISPLAY();
+  {
+    CUncoilDlg dlg(nullptr, "Orbitane");
+    PressLater(dlg, wxID_OK);
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  }
+  {
+    CUncoilDlg dlg(nullptr, "Orbitane");
+    PressLater(dlg, wxID_CANCEL);
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+  }
+}
+
+TEST(UncoilDlgTest, AboutBoxTexts) {
+  REQUIRE_DISPLAY();
+  CAboutDlg about(nullptr);
+  EXPECT_EQ(about.GetTitle(), "About Uncoil");
+  EXPECT_TRUE(HasText(&about, "Uncoil, Version 1.0"));
+  PressLater(about, wxID_OK);
+  EXPECT_EQ(about.ShowModal(), wxID_OK);
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -128,7 +128,10 @@ bool PositionEngine::TheoryPasses(int passes) {
       if (!theories_.Earth(r.epochTdb, earthCurrent_)) return false;
       if (i == 0) earthAtEpoch_ = earthCurrent_;
     }
-    if (!theories_.Body(r.bodyKind, r.bodyId, r.system == kSystemRaw, r.epochTdb, result_)) return false;
+    // The raw Moon stays in its ecliptic of date, unless it is added to the Earth, whose
+    // vector is in the J2000 ecliptic.
+    const bool raw = r.system == kSystemRaw && !flags_.needsEarth;
+    if (!theories_.Body(r.bodyKind, r.bodyId, raw, r.epochTdb, result_)) return false;
     if (flags_.needsEarth) {
       result_ = flags_.negate ? result_ - earthCurrent_ : result_ + earthCurrent_;
     } else if (flags_.negate) {

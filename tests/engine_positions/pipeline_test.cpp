@@ -184,6 +184,17 @@ TEST(Pipeline, RawEquatorialIsTheRawEcliptic) {
               20 * kArcsec);
 }
 
+TEST(Pipeline, RawHeliocentricMoonAddsVectorsOfOneFrame) {
+  PositionRequest r = MakeRequest(kBodyKindSolarSystem, kBodyMoon, 0.8);
+  r.centre = kCentreHeliocentric;
+  r.frame = kFrameVsop;
+  r.plane = kPlaneEcliptic;
+  r.system = kSystemRaw;
+  const Vector3 raw = Rect(r);
+  r.system = kSystemMeanJ2000;
+  ExpectSameVector(raw, Rect(r), 1e-15, "Moon");
+}
+
 TEST(Pipeline, TrueMinusMeanLongitudeIsTheNutationInLongitude) {
   for (int32_t nutation : {2, 4, 5, 6}) {
     for (double T : {-0.9, 0.0, 0.43}) {

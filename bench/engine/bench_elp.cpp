@@ -2,23 +2,20 @@
 // distance alone (the twelve distance series).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "engine/elp_theory.h"
 
 namespace {
 
-// Run from <build>/bin, where the data folder lies.
 orbitane::ElpTheory& Elp() {
   static orbitane::ElpTheory elp;
-  elp.EnsureElp("data/");
+  elp.EnsureElp(ORBITANE_DATA_DIR);
   return elp;
 }
 
 void BM_ElpPosition(benchmark::State& state) {
   orbitane::ElpTheory& elp = Elp();
   if (!elp.loaded()) {
-    state.SkipWithError("data/Elp2000.dat introuvable (lancer depuis <build>/bin)");
+    state.SkipWithError("Elp2000.dat introuvable dans " ORBITANE_DATA_DIR);
     return;
   }
   double t = 0.1;
@@ -33,7 +30,7 @@ BENCHMARK(BM_ElpPosition)->Unit(benchmark::kMicrosecond);
 void BM_ElpDistance(benchmark::State& state) {
   orbitane::ElpTheory& elp = Elp();
   if (!elp.loaded()) {
-    state.SkipWithError("data/Elp2000.dat introuvable (lancer depuis <build>/bin)");
+    state.SkipWithError("Elp2000.dat introuvable dans " ORBITANE_DATA_DIR);
     return;
   }
   double t = 0.1;
@@ -48,7 +45,7 @@ BENCHMARK(BM_ElpDistance)->Unit(benchmark::kMicrosecond);
 void BM_ElpLoad(benchmark::State& state) {
   for (auto _ : state) {
     orbitane::ElpTheory elp;
-    benchmark::DoNotOptimize(elp.LoadElp("data/"));
+    benchmark::DoNotOptimize(elp.LoadElp(ORBITANE_DATA_DIR));
   }
 }
 BENCHMARK(BM_ElpLoad)->Unit(benchmark::kMillisecond);

@@ -83,6 +83,8 @@ class EventSearch {
     double h0 = 0;
     double s = 0;
     if (shape_.direction != Direction::Transit) {
+      // A body at the Earth's centre (the Earth itself) has no horizontal parallax.
+      if (!(place_.distance > kEarthEquatorialRadius)) return false;
       const double altitude = shape_.altitude + std::asin(kEarthEquatorialRadius / place_.distance);
       const double k = (std::sin(altitude) - std::sin(phi) * std::sin(place_.latitude)) /
                        (std::cos(phi) * std::cos(place_.latitude));

@@ -186,6 +186,8 @@ TEST_F(RiseSetTest, RefusedSearches) {
   PositionRequest badSidereal = run;
   badSidereal.models.sidereal = 3;
   EXPECT_FALSE(Find(badSidereal, kBodySun, kEventRise, run.epoch, event));
+  // The Earth seen from the Earth never rises.
+  EXPECT_FALSE(Find(run, kBodyEarth, kEventRise, run.epoch, event));
   // No position at all (no theory files): nothing found, no crash.
   PositionEngine engine;
   RiseSetContext c = InitRiseSet(engine, run, run.models, "/nonexistent/", kScaleUtc);

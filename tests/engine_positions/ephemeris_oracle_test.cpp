@@ -19,11 +19,12 @@ using testing::kDeg;
 struct Oracle {
   Oracle() { swe_set_ephe_path(const_cast<char*>(ORBITANE_SWE_EPHE_DIR)); }
   ~Oracle() { swe_close(); }
-  // Apparent geocentric (or topocentric) right ascension, declination (radians), distance (au).
-  bool Place(double jdTt, int body, int extraFlags, double& ra, double& dec, double& au) {
+  // Geocentric (or topocentric) right ascension and declination, or ecliptic longitude and
+  // latitude (radians), and distance (au); apparent unless the flags say otherwise.
+  bool Place(double jdTt, int body, int extraFlags, double& ra, double& dec, double& au, bool equatorial = true) {
     double xx[6];
     char error[256] = {};
-    const int flags = SEFLG_SWIEPH | SEFLG_EQUATORIAL | extraFlags;
+    const int flags = SEFLG_SWIEPH | (equatorial ? SEFLG_EQUATORIAL : 0) | extraFlags;
     const int got = swe_calc(jdTt, body, flags, xx, error);
     if (got < 0 || (got & SEFLG_SWIEPH) == 0) {
       ADD_FAILURE() << "oracle: " << error;
@@ -89,6 +90,42 @@ TEST(EphemerisOracle, ApparentGeocentricPlaces) {
       worstDistance = std::max(worstDistance, relative);
     }
     std::printf("%-8s worst %.3f\" distance %.1e\n", b.name, worst, worstDistance);
+  }
+}
+
+TEST(EphemerisOracle, OtherSystemsAndPlanes) {
+  Oracle oracle;
+  PositionEngine& engine = testing::SharedEngine();
+  const int geometric = SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL;
+  const struct {
+    const char* name;
+    int32_t system, plane;
+    int oracleFlags;
+  } cases[] = {
+      {"astrometric J2000 equatorial", kSystemAstrometricJ2000, kPlaneEquatorial,
+       SEFLG_J2000 | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT},
+      {"mean of date equatorial", kSystemMeanOfDate, kPlaneEquatorial, geometric | SEFLG_NONUT},
+      {"mean of date ecliptic", kSystemMeanOfDate, kPlaneEcliptic, geometric | SEFLG_NONUT},
+      {"true of date ecliptic", kSystemTrueOfDate, kPlaneEcliptic, geometric},
+      {"apparent ecliptic", kSystemApparent, kPlaneEcliptic, SEFLG_NOGDEFL},
+  };
+  for (const auto& c : cases) {
+    double worst = 0;
+    for (int k = 0; k < 6; ++k) {
+      const double jd = Epoch(2 * k);
+      PositionRequest r = testing::MakeRequest(1, kBodyMars, testing::CenturiesFromJulianDate(jd));
+      r.system = c.system;
+      r.plane = c.plane;
+      engine.SetRequest(&r, testing::DataDirectory());
+      SphericalCoordinates s;
+      ASSERT_EQ(engine.ComputeSpherical(s), EngineStatus::Ok);
+      double lon = 0, lat = 0, au = 0;
+      ASSERT_TRUE(oracle.Place(jd, SE_MARS, c.oracleFlags, lon, lat, au, c.plane == kPlaneEquatorial));
+      const double sep = testing::Separation(FromSpherical(s.longitude, s.latitude, 1), FromSpherical(lon, lat, 1));
+      EXPECT_LT(sep / kArcsec, 0.5) << c.name << " JD " << jd;
+      worst = std::max(worst, sep / kArcsec);
+    }
+    std::printf("Mars %-29s worst %.3f\"\n", c.name, worst);
   }
 }
 

@@ -7,7 +7,6 @@ import argparse
 import base64
 import http.server
 import os
-import ssl
 import sys
 import threading
 import time
@@ -139,6 +138,7 @@ def main():
     args = p.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
     if args.cert:
+        import ssl  # only the HTTPS server pays for loading it
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
         server.socket = context.wrap_socket(server.socket, server_side=True)

@@ -1,6 +1,5 @@
-// Runs one of the built programs in a test's sandbox: given environment variables, the
-// standard error collected, and, when the tests run as root, with the rights of an
-// ordinary user so that "all users" folders of the real system are never touched.
+// Runs one of the built programs in a test's sandbox, with extra environment variables, its
+// standard error collected.
 #pragma once
 
 #include <sys/wait.h>
@@ -21,10 +20,9 @@ struct ProgramResult {
 
 inline ProgramResult RunProgram(const std::vector<std::string>& argv,
                                 const std::vector<std::pair<std::string, std::string>>& env,
-                                const std::string& errorFile, bool asUser = false) {
+                                const std::string& errorFile) {
   std::string command = "env";
   for (const auto& [name, value] : env) command += " " + ShellQuote(name + "=" + value);
-  if (asUser) command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
   for (const std::string& arg : argv) command += " " + ShellQuote(arg);
   command += " 2>" + ShellQuote(errorFile) + " </dev/null >/dev/null";
   ProgramResult result;

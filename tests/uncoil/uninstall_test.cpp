@@ -177,10 +177,11 @@ TEST(ProtectedFoldersTest, DesktopAndAutostartOfTheUser) {
   ScopedEnv env;
   env.Set("HOME", box.Path());
   env.Set("XDG_CONFIG_HOME", box.Path() + "config");
+  env.Set("XDG_CONFIG_DIRS", box.Path() + "system xdg:/etc/xdg");
   std::vector<std::string> folders = ProtectedFolders();
   ASSERT_EQ(folders.size(), 4u);
   EXPECT_EQ(folders[0], box.Path() + "config/autostart/");
-  EXPECT_EQ(folders[1], "/etc/xdg/autostart/");
+  EXPECT_EQ(folders[1], box.Path() + "system xdg/autostart/");
   EXPECT_EQ(folders[2], box.Path() + "Desktop/");
   EXPECT_EQ(folders[3], box.Path() + "Desktop/");
   EXPECT_TRUE(IsInProtectedFolder(box.Path() + "Desktop/", folders));

@@ -1,0 +1,77 @@
+#include "calculation/page_data.h"
+
+#include "calculation/formatters.h"
+#include "common/string_table.h"
+
+namespace orbitane {
+
+std::string IterationText(const COrbitaneDocParam& param) {
+  const IterationRecord& it = param.iteration;
+  if (it.enabled != 1) return {};
+  std::string text = FormatInteger(static_cast<int32_t>(it.count));
+  if (it.count >= 2) {
+    text += " ";
+    text += LoadString(3100);
+    text += " " + FormatInteger(it.step) + " ";
+    if (it.unit >= kIterationSecond && it.unit <= kIterationYear)
+      text += LoadString((it.step >= 2 ? 3300 : 3200) + it.unit);
+  }
+  return text;
+}
+
+std::string ComputedValuesText(const COrbitaneDocParam& param) {
+  const ComputedValues& c = param.computedValues;
+  const uint8_t flags[] = {c.coordinates, c.riseTransitSet, c.diameterMagnitude,
+                           c.elongationPhaseFraction, c.twilights};
+  std::string text;
+  for (int i = 0; i < 5; ++i) {
+    if (!flags[i]) continue;
+    if (!text.empty()) text += "<br />";
+    text += LoadString(1701 + i);
+  }
+  return text;
+}
+
+void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
+                           const std::string& pageDataFolder) {
+  page.title = LoadString(1000);
+  page.parametersTitle = LoadString(1001);
+  page.resultsTitle = LoadString(1002);
+  page.imageSource = pageDataFolder + p.BodyImageFile();
+  page.imageWidth = 128;
+  page.imageHeight = 128;
+  page.imageAlt = p.BodyName();
+
+  const std::string kinds = EnumText(ParamEnum::CoordinateType, p.coordinateType) + " / " +
+                            EnumText(ParamEnum::Centre, p.centre) + " / " +
+                            EnumText(ParamEnum::ReferencePlane, p.referencePlane) + " / " +
+                            EnumText(ParamEnum::CoordinateSystem, p.coordinateSystem);
+  const std::string epoch = FormatEpoch(p, true) + " (" +
+                            EnumText(ParamEnum::TimeScale, p.timeScale) + ") - JD " +
+                            FormatJulianDay(EpochJulianDay(p, 0));
+  const std::pair<int, std::string> rows[] = {
+      {1100, p.BodyName()},
+      {1101, kinds},
+      {1102, FormatSite(p)},
+      {1103, epoch},
+      {1104, IterationText(p)},
+      {1105, EnumText(ParamEnum::ReferenceFrame, p.referenceFrame)},
+      {1106, EnumText(ParamEnum::PrecessionModel, p.precessionModel)},
+      {1107, EnumText(ParamEnum::NutationModel, p.nutationModel)},
+      {1108, EnumText(ParamEnum::TdbTtModel, p.tdbTtModel)},
+      {1109, EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel)},
+      {1110, EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel)},
+      {1111, ComputedValuesText(p)},
+  };
+  page.parameterRows.clear();
+  for (const auto& [label, value] : rows)
+    page.parameterRows.emplace_back(std::string(LoadString(label)) + " ", value);
+}
+
+void RebuildPageData(PageData& page, const COrbitaneDocParam& param,
+                     const std::string& pageDataFolder) {
+  BuildParameterSection(page, param, pageDataFolder);
+  page.results.clear();
+}
+
+}  // namespace orbitane

@@ -1,0 +1,133 @@
+#include "calculation/html_view.h"
+#include "calculation/page_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_fixture.h"
+#include "tests/common_ini/temp_dir.h"
+
+namespace orbitane {
+namespace {
+
+using testing::FixedParam;
+using testing::ReadBytes;
+using testing::TempDir;
+
+const std::string kTemplate = std::string(ORBITANE_SOURCE_DIR) + "data/page/orbitane1.htm";
+
+size_t CountOf(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+std::string Render(const PageData& page) {
+  TempDir dir;
+  COrbitaneHtmlView view(page, dir.File(""), kPageFileName);
+  EXPECT_TRUE(view.Load(kTemplate));
+  EXPECT_TRUE(view.Generate());
+  return view.OutputText();
+}
+
+TEST(PageData, TwelveSummaryLines) {
+  COrbitaneDocParam p = FixedParam();
+  PageData page;
+  page.results = {{"old"}};
+  RebuildPageData(page, p, "/opt/orbitane/data/");
+  EXPECT_TRUE(page.results.empty());
+  EXPECT_EQ(page.title, "Éphémérides par Orbitane");
+  EXPECT_EQ(page.imageSource, "/opt/orbitane/data/img-moon-128.png");
+  EXPECT_EQ(page.imageAlt, "Lune");
+  ASSERT_EQ(page.parameterRows.size(), 12u);
+  const std::pair<std::string, std::string> expected[] = {
+      {"Objet sélectionné : ", "Lune"},
+      {"Éphémérides : ", "Rectangulaire / Géocentrique / Équatoriale / Vraie"},
+      {"Coordonnées topographiques : ", "2°39'16,00\" E  /  49°35'23,00\" N  /  104 m"},
+      {"Époque : ", "2008/10/20 23:03:12,000 (TT) - JD 2454760,46055556"},
+      {"Itérations : ", "1"},
+      {"Repère de référence céleste : ", "FK5"},
+      {"Modèle de précession : ", "UAI 2006 (ex P03)"},
+      {"Modèle de nutation : ", "UAI 2006A"},
+      {"Modèle delta(TDB-TT) : ", "1990l"},
+      {"Modèle delta(TAI-UTC) : ", "Standard 1"},
+      {"Modèle de temps sidéral de Greenwich : ", "2000"},
+      {"Valeurs calculées : ", "Coordonnées"},
+  };
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+}
+
+TEST(PageData, IterationAndComputedValuesTexts) {
+  COrbitaneDocParam p = FixedParam();
+  p.iteration = IterationRecord{10, 2, kIterationDay, 1};
+  EXPECT_EQ(IterationText(p), "10 par pas de 2 jours");
+  p.iteration = IterationRecord{2, 1, kIterationYear, 1};
+  EXPECT_EQ(IterationText(p), "2 par pas de 1 année");
+  p.iteration.enabled = 0;
+  EXPECT_EQ(IterationText(p), "");
+  p.computedValues = ComputedValues{1, 0, 1, 0, 1};
+  EXPECT_EQ(ComputedValuesText(p),
+            "Coordonnées<br />Fraction illuminée, magnitude<br />Aubes et crépuscules "
+            "(astronomiques, nautiques et civils)");
+}
+
+TEST(PageData, UnknownValuesGiveEmptyParts) {
+  COrbitaneDocParam p = FixedParam();
+  p.bodyId = 3;
+  p.centre = 9;
+  PageData page;
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.imageSource, "/data/");
+  EXPECT_EQ(page.parameterRows[0].second, "");
+  EXPECT_EQ(page.parameterRows[1].second, "Rectangulaire /  / Équatoriale / Vraie");
+}
+
+TEST(ResultsPage, ParametersOnlyAfterAChange) {
+  PageData page;
+  RebuildPageData(page, FixedParam(), "/data/");
+  const std::string html = Render(page);
+  EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st2b\"><td class=\"st1\">Objet sélectionné : </td><td>Lune</td></tr>"), 1u);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 11u);
+  EXPECT_NE(html.find("src=\"/data/img-moon-128.png\" width=\"128\" height=\"128\" alt=\"Lune\""),
+            std::string::npos);
+  EXPECT_EQ(html.find("Résultats"), std::string::npos);  // no results section
+  EXPECT_EQ(html.find("@@"), std::string::npos);
+  EXPECT_EQ(html.find("<!--["), std::string::npos);
+  EXPECT_NE(html.find("VSOP87B"), std::string::npos);  // the notice
+}
+
+TEST(ResultsPage, TableRowsAndClasses) {
+  PageData page;
+  RebuildPageData(page, FixedParam(), "/data/");
+  page.results = {{"Date", "X (km)"}, {"2008/10/20 23:03:12", "1,0000"}, {"2008/10/21 23:03:12", "2,0000"}};
+  const std::string html = Render(page);
+  EXPECT_NE(html.find("<h2>Résultats</h2>"), std::string::npos);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st3\">"), 1u);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st4\">"), 2u);
+  EXPECT_NE(html.find("<tr class=\"st3\">\n<td>Date</td>\n<td>X (km)</td>\n</tr>"), std::string::npos);
+  EXPECT_NE(html.find("<td>2008/10/21 23:03:12</td>\n<td>2,0000</td>"), std::string::npos);
+
+  // After a run with count 0: the header row alone.
+  page.results = {{"Date", "X (km)"}};
+  const std::string headerOnly = Render(page);
+  EXPECT_EQ(CountOf(headerOnly, "<tr class=\"st3\">"), 1u);
+  EXPECT_EQ(CountOf(headerOnly, "<tr class=\"st4\">"), 0u);
+}
+
+TEST(ResultsPage, WrittenToTheOutputFile) {
+  TempDir dir;
+  PageData page;
+  RebuildPageData(page, FixedParam(), "/data/");
+  ASSERT_TRUE(RenderPage(page, kTemplate, dir.File(""), kPageFileName));
+  const std::string bytes = ReadBytes(dir.File(kPageFileName));
+  EXPECT_EQ(bytes.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+  // A missing template gives an empty page; an unwritable folder a failure.
+  ASSERT_TRUE(RenderPage(page, dir.File("none.htm"), dir.File(""), kPageFileName));
+  EXPECT_EQ(ReadBytes(dir.File(kPageFileName)), "");
+  EXPECT_FALSE(RenderPage(page, kTemplate, dir.File("missing/"), kPageFileName));
+}
+
+}  // namespace
+}  // namespace orbitane

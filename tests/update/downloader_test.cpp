@@ -117,6 +117,20 @@ TEST_F(Downloader, SendsAgentPathQueryAndHeaderList) {
   EXPECT_NE(echoed.find("Pragma: no-cache"), std::string::npos) << echoed;
 }
 
+TEST_F(Downloader, RedirectsFollowedUnlessAskedNotTo) {
+  CxDownloaderWithInternetExplorer d;
+  d.keepInMemory = true;
+  ASSERT_TRUE(d.Download(Url("/redirect"), "GET", nullptr));
+  EXPECT_EQ(d.GetResponseText(), "hello world");
+  EXPECT_EQ(d.statusCode, 200u);
+  EXPECT_EQ(d.responseHeaders.rfind("HTTP/1.0 200", 0), 0u);  // the final answer's headers only
+
+  d.extraRequestFlags = CxDownloaderWithInternetExplorer::kFlagNoAutoRedirect;
+  ASSERT_TRUE(d.Download(Url("/redirect"), "GET", nullptr));
+  EXPECT_EQ(d.statusCode, 302u);
+  EXPECT_EQ(d.GetResponseText(), "moved");
+}
+
 TEST_F(Downloader, PostSendsItsBody) {
   CxDownloaderWithInternetExplorer d;
   d.keepInMemory = true;

@@ -65,6 +65,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(200, b"0123456789", [("Content-Length", "100")])
         elif route == "xlength":
             self.send_body(200, b"abc", [("X-Length", "999")])
+        elif route == "redirect":
+            self.send_body(302, b"moved", [("Location", "/hello")])
         elif route == "notfound":
             self.send_body(404, b"missing")
         elif route == "hits":

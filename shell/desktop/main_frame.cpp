@@ -1,5 +1,6 @@
 #include "shell/desktop/main_frame.h"
 
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/config.h>

@@ -7,6 +7,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -27,6 +28,7 @@ constexpr int kSmall = 16;
 wxChoice* MakeList(wxWindow* parent, RibbonList list) {
   auto* choice = new wxChoice(parent, RibbonListCommandId(list));
   for (const RibbonListItem& item : RibbonListItems(list)) choice->Append(Tx(item.textId));
+  choice->SetMinSize(wxSize(choice->GetBestSize().x, -1));
   return choice;
 }
 
@@ -87,9 +89,11 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildRibbon() {
   ribbon_ = new wxRibbonBar(this, 59398, wxDefaultPosition, wxDefaultSize,
-                            wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                            wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_ALWAYS_SHOW_TABS |
                                 wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS | wxRIBBON_BAR_SHOW_HELP_BUTTON |
                                 wxRIBBON_BAR_SHOW_TOGGLE_BUTTON);
+  // The gradient art of the ribbon, set before any page so that every panel lays out with it.
+  ribbon_->SetArtProvider(new wxRibbonMSWArtProvider);
   auto* page = new wxRibbonPage(ribbon_, 10000, Tx(10000));
   const wxBitmap panelIcon = DrawRibbonIcon(RibbonIcon::kPanel, kSmall);
 
@@ -114,7 +118,9 @@ void CMainFrame::BuildRibbon() {
     grid->Add(lists_[1], 0, wxEXPAND);
     grid->Add(lists_[3], 0, wxEXPAND);
     auto* box = new wxBoxSizer(wxVERTICAL);
+    box->AddStretchSpacer(1);
     box->Add(grid, 0, wxALL, 4);
+    box->AddStretchSpacer(1);
     typePanel->SetSizer(box);
   }
 
@@ -127,8 +133,10 @@ void CMainFrame::BuildRibbon() {
     epochBar_->SetButtonTextMinWidth(kCmdEpoch, wxString("0000-00-00 00:00:00"));
     lists_[4] = MakeList(epochPanel, RibbonList::kTimeScale);
     auto* box = new wxBoxSizer(wxVERTICAL);
+    box->AddStretchSpacer(1);
     box->Add(epochBar_, 0, wxEXPAND);
-    box->Add(lists_[4], 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    box->Add(lists_[4], 0, wxLEFT | wxRIGHT, 4);
+    box->AddStretchSpacer(1);
     epochPanel->SetSizer(box);
   }
 
@@ -154,19 +162,21 @@ void CMainFrame::BuildRibbon() {
 
 void CMainFrame::ApplyRibbonArt(int look) {
   if (!ribbon_) return;
+  // The art provider stays the one the ribbon was built with (replacing it would lose the
+  // layout of the panels that hold lists); a style only changes its colours.
   const VisualStyle style = VisualStyleOf(look);
-  wxRibbonArtProvider* art = style.art == RibbonArt::kNative
-                                 ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
-                                 : new wxRibbonMSWArtProvider;
-  if (style.hasScheme) {
-    auto colour = [](Rgb rgb) {
-      return wxColour(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                      static_cast<unsigned char>(rgb));
-    };
-    art->SetColourScheme(colour(style.primary), colour(style.secondary), colour(style.tertiary));
-  }
-  ribbon_->SetArtProvider(art);  // the bar owns it from here
-  ribbon_->Realize();
+  auto colour = [](Rgb rgb) {
+    return wxColour(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                    static_cast<unsigned char>(rgb));
+  };
+  if (style.desktopColours)
+    ribbon_->GetArtProvider()->SetColourScheme(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE),
+                                               wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT),
+                                               wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+  else
+    ribbon_->GetArtProvider()->SetColourScheme(colour(style.primary), colour(style.secondary),
+                                               colour(style.tertiary));
+  ribbon_->Refresh();
 }
 
 }  // namespace orbitane

@@ -1,5 +1,6 @@
 #include "shell/desktop/orbitane_doc_manager.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -8,7 +9,7 @@
 
 namespace orbitane {
 
-COrbitaneDocManager::COrbitaneDocManager() : wxDocManager(wxDEFAULT_DOCMAN_FLAGS, true) {
+COrbitaneDocManager::COrbitaneDocManager() : wxDocManager(0, true) {
   SetMaxDocsOpen(1);
 }
 

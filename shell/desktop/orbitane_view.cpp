@@ -33,7 +33,7 @@ bool COrbitaneView::OnClose(bool deleteWindow) {
 void COrbitaneView::InitialUpdate() {
   const COrbitaneApp& app = TheApp();
   tempFolder_ = app.PageFolder();
-  templatePath_ = app.settings.PageDataFolder() + kPageTemplateFileName;
+  templatePath_ = app.settings.PageDataFolder() + kPageTemplateName;
   initialised_ = true;
   if (frame_) frame_->SyncRibbonFromDocument();
   RebuildPage();
@@ -42,14 +42,14 @@ void COrbitaneView::InitialUpdate() {
 void COrbitaneView::RebuildPage() {
   auto* doc = wxDynamicCast(GetDocument(), COrbitaneDoc);
   if (!doc || !initialised_) return;
-  RebuildPageData(pageData_, doc->parameters, TheApp().settings);
+  RebuildPageData(pageData_, doc->parameters, TheApp().settings.PageDataFolder());
   RenderPage();
 }
 
 void COrbitaneView::RenderPage() {
   if (!initialised_) return;
   // Failures are not reported: a missing template gives an empty page.
-  RenderPageFile(pageData_, templatePath_, PagePath());
+  orbitane::RenderPage(pageData_, templatePath_, tempFolder_, tempFileName_);
   if (browser_) browser_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath()))));
 }
 

@@ -8,6 +8,7 @@
 #include <wx/docview.h>
 
 #include "calculation/calculation_run.h"
+#include "calculation/html_view.h"
 #include "calculation/page_data.h"
 
 class wxWebView;
@@ -46,7 +47,7 @@ class COrbitaneView : public wxView {
   wxWebView* browser_ = nullptr;
   CMainFrame* frame_ = nullptr;
   std::string tempFolder_;
-  std::string tempFileName_ = "~orbx~.htm";
+  std::string tempFileName_ = kPageFileName;
   std::string templatePath_;
 
   wxDECLARE_DYNAMIC_CLASS(COrbitaneView);

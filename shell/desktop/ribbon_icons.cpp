@@ -1,5 +1,8 @@
 #include "shell/desktop/ribbon_icons.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <wx/dcmemory.h>

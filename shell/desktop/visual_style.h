@@ -1,5 +1,5 @@
-// The visual styles of the main window (commands 210 to 218) and how each one is drawn by
-// the ribbon: which art provider and which colour scheme. Plain logic, no toolkit.
+// The visual styles of the main window (commands 210 to 218) and the colour scheme in which
+// the ribbon draws each one. Plain logic, no toolkit.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +12,13 @@ constexpr int kDefaultLook = 216;  // Office 2007, black
 // Name of the per-user setting that keeps the style.
 constexpr const char* kApplicationLookKey = "ApplicationLook";
 
-enum class RibbonArt {
-  kNative,   // flat art drawn with the desktop theme's own colours
-  kOffice,   // the gradient ribbon art, coloured by a scheme
-};
-
 // An RGB colour as 0xRRGGBB.
 using Rgb = uint32_t;
 
 struct VisualStyle {
-  RibbonArt art;
-  // Whether the scheme below applies; otherwise the desktop theme's colours are kept.
-  bool hasScheme;
+  // True: the scheme is taken from the desktop theme's own colours; the three below are
+  // then unused.
+  bool desktopColours;
   Rgb primary;
   Rgb secondary;
   Rgb tertiary;

@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include "calculation/text_fill.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -11,9 +12,7 @@ inline wxString Tx(int id) { return wxString::FromUTF8(LoadString(id)); }
 
 // A text of the table with its single "%s" replaced by a value.
 inline wxString TxFormat(int id, const wxString& value) {
-  wxString text = Tx(id);
-  text.Replace("%s", value, false);
-  return text;
+  return wxString::FromUTF8(FillString(id, {value.utf8_string()}));
 }
 
 }  // namespace orbitane

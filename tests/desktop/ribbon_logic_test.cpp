@@ -127,14 +127,15 @@ TEST(VisualStyle, LooksAndTheirArt) {
     EXPECT_EQ(IsLook(look), known);
     EXPECT_EQ(NormalisedLook(look), known ? look : 216);
   }
-  // The basic style keeps the desktop's own colours; the four Office 2007 styles each have
-  // a scheme of their own.
-  EXPECT_EQ(VisualStyleOf(210).art, RibbonArt::kNative);
-  EXPECT_FALSE(VisualStyleOf(210).hasScheme);
-  for (int a = 215; a <= 218; ++a) {
-    EXPECT_EQ(VisualStyleOf(a).art, RibbonArt::kOffice);
-    EXPECT_TRUE(VisualStyleOf(a).hasScheme);
-    for (int b = a + 1; b <= 218; ++b) EXPECT_NE(VisualStyleOf(a).primary, VisualStyleOf(b).primary);
+  // The Windows-theme style takes the desktop's own colours; every other style has a
+  // scheme of its own.
+  EXPECT_TRUE(VisualStyleOf(212).desktopColours);
+  for (int a = 210; a <= 218; ++a) {
+    if (a == 212) continue;
+    EXPECT_FALSE(VisualStyleOf(a).desktopColours);
+    for (int b = a + 1; b <= 218; ++b) {
+      if (b != 212) EXPECT_NE(VisualStyleOf(a).primary, VisualStyleOf(b).primary) << a << " " << b;
+    }
   }
   // An unknown number draws as the default.
   EXPECT_EQ(VisualStyleOf(999).primary, VisualStyleOf(216).primary);

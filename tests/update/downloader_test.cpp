@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/update/test_server.h"
@@ -410,6 +412,35 @@ TEST_F(Downloader, Https) {
     // Plain HTTP to the TLS port fails too (no silent downgrade to anything).
     CxDownloaderWithInternetExplorer d;
     EXPECT_FALSE(d.Download("http://127.0.0.1:" + std::to_string(secure.port()) + "/hello", "GET", nullptr));
+  }
+}
+
+TEST_F(Downloader, ConcurrentRequestsKeepLogEntriesWhole) {
+  const std::string log = MakeLog();
+  constexpr int kThreads = 4;
+  std::vector<std::thread> threads;
+  std::atomic<int> succeeded{0};
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      CxDownloaderWithInternetExplorer d;
+      d.keepInMemory = true;
+      d.logFile = log;
+      d.title = "T" + std::to_string(i);
+      if (d.Download(Url("/hello"), "GET", nullptr)) ++succeeded;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(succeeded, kThreads);
+  // Every entry runs from its title to its closing line with no other entry inside it.
+  const std::string text = ReadFile(log);
+  for (int i = 0; i < kThreads; ++i) {
+    const size_t begin = text.find("-- T" + std::to_string(i) + "\r\n");
+    ASSERT_NE(begin, std::string::npos) << text;
+    const size_t end = text.find("Download successfull in ", begin);
+    ASSERT_NE(end, std::string::npos);
+    const std::string entry = text.substr(begin, end - begin);
+    EXPECT_EQ(CountOf(entry, "[Request]"), 1u) << entry;
+    EXPECT_EQ(CountOf(entry, "hello world"), 1u) << entry;
   }
 }
 

@@ -1,109 +1,226 @@
-// orbitane-cli: heliocentric ecliptic positions (mean ecliptic and equinox J2000.0) of the
-// eight planets at the present instant, from the VSOP87B series of the data folder.
-#include <cmath>
+// orbitane-cli: the calculation of the desktop program without a window. It reads a
+// document (or starts from a new document's parameters), applies --set changes, optionally
+// saves them, runs the same calculation as the calculate command and prints the results.
+//
+// Exit codes: 0 success; 1 a refused option, field, value or document (nothing computed);
+// 2 the engine refused or failed (its message on stderr, the rows computed are printed).
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "common/date_time.h"
-#include "common/ini_file.h"
-#include "engine/position_request.h"
-#include "engine/time_scales.h"
-#include "engine/vsop_theory.h"
+#include "calculation/calculation_run.h"
+#include "calculation/doc_file.h"
+#include "calculation/html_view.h"
+#include "calculation/page_data.h"
+#include "calculation/param_fields.h"
+#include "calculation/results_output.h"
+#include "calculation/settings.h"
+#include "common/file_io.h"
 #include "platform/paths.h"
 
 namespace {
 
 using namespace orbitane;
 
-constexpr const char* kPlanetNames[kVsopPlanetCount] = {
-    "Mercure", "Vénus", "Terre", "Mars", "Jupiter", "Saturne", "Uranus", "Neptune"};
+enum class Format { Text, Tsv, Html };
 
-// Fixed decimals with a decimal comma.
-std::string Decimal(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string out = text;
-  for (char& c : out)
-    if (c == '.') c = ',';
-  return out;
+struct Options {
+  std::string document;
+  std::vector<std::string> assignments;
+  Format format = Format::Text;
+  std::string output;
+  std::string save;
+  bool summary = false;
+  bool help = false;
+};
+
+constexpr const char* kUsage =
+    "Usage : orbitane-cli [DOCUMENT.orbx] [--set CHAMP=VALEUR]... [--format text|tsv|html]\n"
+    "                     [--output FICHIER] [--save DOCUMENT.orbx] [--summary]\n"
+    "\n"
+    "Sans document, les paramètres sont ceux d'un nouveau document.\n"
+    "  --set CHAMP=VALEUR  change un champ des paramètres (voir la liste ci-dessous) ;\n"
+    "                      les énumérations acceptent leur numéro ou leur texte\n"
+    "                      (centre=Topocentrique), epoch=\"AAAA/MM/JJ HH:MM:SS,mmm\",\n"
+    "                      site=\"2°39'16,00\\\" E 49°35'23,00\\\" N 104\"\n"
+    "  --format FORMAT     text (colonnes alignées, par défaut), tsv (cellules séparées\n"
+    "                      par des tabulations) ou html (page de résultats)\n"
+    "  --output FICHIER    écrit le résultat dans FICHIER au lieu de la sortie standard\n"
+    "                      (format html : au lieu du dossier temporaire)\n"
+    "  --save DOCUMENT     enregistre les paramètres, après les --set, dans DOCUMENT\n"
+    "  --summary           affiche les douze lignes du résumé des paramètres\n"
+    "\n"
+    "Champs :";
+
+void Error(const std::string& message) { std::fprintf(stderr, "orbitane-cli : %s\n", message.c_str()); }
+
+// Takes the value of an option given as "--name value" or "--name=value".
+bool OptionValue(const std::vector<std::string>& args, size_t& i, std::string_view name,
+                 std::string* value, bool* matched) {
+  const std::string& arg = args[i];
+  *matched = false;
+  if (arg == name) {
+    *matched = true;
+    if (i + 1 >= args.size()) {
+      Error("l'option " + std::string(name) + " attend une valeur.");
+      return false;
+    }
+    *value = args[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
+    *matched = true;
+    *value = arg.substr(name.size() + 1);
+  }
+  return true;
 }
 
-// Text padded with spaces on the left or right to a width in characters (UTF-8).
-std::string Pad(const std::string& text, size_t width, bool right) {
-  size_t characters = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++characters;
-  const std::string fill(characters < width ? width - characters : 0, ' ');
-  return right ? fill + text : text + fill;
+bool ParseOptions(const std::vector<std::string>& args, Options* options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--summary") {
+      options->summary = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options->help = true;
+      continue;
+    }
+    std::string value;
+    bool matched = false;
+    if (!OptionValue(args, i, "--set", &value, &matched)) return false;
+    if (matched) {
+      options->assignments.push_back(value);
+      continue;
+    }
+    if (!OptionValue(args, i, "--format", &value, &matched)) return false;
+    if (matched) {
+      if (value == "text") {
+        options->format = Format::Text;
+      } else if (value == "tsv") {
+        options->format = Format::Tsv;
+      } else if (value == "html") {
+        options->format = Format::Html;
+      } else {
+        Error("format « " + value + " » inconnu : text, tsv ou html.");
+        return false;
+      }
+      continue;
+    }
+    if (!OptionValue(args, i, "--output", &value, &matched)) return false;
+    if (matched) {
+      options->output = value;
+      continue;
+    }
+    if (!OptionValue(args, i, "--save", &value, &matched)) return false;
+    if (matched) {
+      options->save = value;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      Error("option « " + arg + " » inconnue (--help pour l'aide).");
+      return false;
+    }
+    if (!options->document.empty()) {
+      Error("un seul document à la fois : « " + options->document + " » puis « " + arg + " ».");
+      return false;
+    }
+    options->document = arg;
+  }
+  return true;
 }
 
-void PrintRow(const std::string& name, const std::string& a, const std::string& b,
-              const std::string& c) {
-  std::printf("%s %s %s %s\n", Pad(name, 10, false).c_str(), Pad(a, 16, true).c_str(),
-              Pad(b, 16, true).c_str(), Pad(c, 16, true).c_str());
-}
-
-// The data folder: the program's folder followed by the value of Data in [Info] of the
-// settings file beside the program.
-bool FindDataFolder(std::string& folder) {
-  const std::string programFolder = ExecutableFolder();
-  if (programFolder.empty()) return false;
-  CxtIniFile settings;
-  std::string data;
-  if (!settings.Load(programFolder + "Orbitane.ini") ||
-      !settings.GetValue("Data", "Info", &data) || data.empty())
+// Writes text to the file, or to the standard output when no file is named.
+bool Emit(const std::string& text, const std::string& path) {
+  if (path.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return true;
+  }
+  CxtFileIO file;
+  const bool ok = file.Open(path, OpenWrite | OpenAlways) &&
+                  file.Write(text.data(), text.size()) == text.size();
+  if (!file.Close() || !ok) {
+    Error("impossible d'écrire le fichier « " + path + " ».");
     return false;
-  folder = programFolder + data;
+  }
   return true;
 }
 
 }  // namespace
 
-int main() {
-  std::string dataFolder;
-  if (!FindDataFolder(dataFolder)) {
-    std::fprintf(stderr, "Dossier des données introuvable : Orbitane.ini ou sa clé Data "
-                         "de la section [Info] manque à côté du programme.\n");
-    return 1;
+int main(int argc, char** argv) {
+  const Stopwatch operation;
+  Options options;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options)) return 1;
+  if (options.help) {
+    std::printf("%s\n", kUsage);
+    for (const std::string& name : ParamFieldNames()) std::printf("  %s\n", name.c_str());
+    return 0;
   }
 
-  CxtDateTime now;
-  now.SetNow();
-  PositionRequest request;
-  request.requestKind = kRequestKindPosition;
-  request.timeScale = kScaleUtc;
-  request.models.deltaT = 1;
-  request.models.tdbMinusTt = 1;
-  request.epoch = (now.GetJulianDate() - 2451545.0) / 36525.0;
-  request.ClearCache();
-  if (!ResolveEpoch(request)) {
-    std::fprintf(stderr, "Erreur générique de calcul de position\n");
-    return 1;
-  }
+  ProgramSettings settings;
+  settings.SetProgramFolderFromExecutable();
+  settings.LoadSettings();  // missing settings leave the folders bare, as in the desktop program
 
-  CalendarFields f;
-  now.GetComponents(f);
-  std::printf("Positions héliocentriques écliptiques (écliptique et équinoxe moyens J2000) au "
-              "%04d-%02d-%02d %02d:%02d:%02d UTC\n",
-              f.year, f.month, f.day, f.hour, f.minute, f.second);
-  PrintRow("Planète", "Longitude (°)", "Latitude (°)", "Distance (ua)");
-
-  VsopTheory theory;
-  theory.EnsureVsop(dataFolder);
-  int failures = 0;
-  for (int planet = 0; planet < kVsopPlanetCount; ++planet) {
-    if (!theory.EvaluateVsop(planet, request.epochTdb)) {
-      std::printf("%s données indisponibles (%s)\n", Pad(kPlanetNames[planet], 10, false).c_str(),
-                  (dataFolder + VsopFileName(planet)).c_str());
-      ++failures;
-      continue;
+  COrbitaneDocParam param;
+  if (!options.document.empty()) {
+    int32_t version = 0;
+    const DocFileStatus status = LoadDocumentFile(options.document, param, &version);
+    if (status != DocFileStatus::Ok) {
+      Error(DocFileMessage(status, options.document, version));
+      return 1;
     }
-    const VsopSpherical& s = theory.Spherical(planet);
-    double longitude = std::fmod(s.longitude, 2 * M_PI);
-    if (longitude < 0) longitude += 2 * M_PI;
-    const double degrees = 180.0 / M_PI;
-    PrintRow(kPlanetNames[planet], Decimal(longitude * degrees, 6),
-             Decimal(s.latitude * degrees, 6), Decimal(s.distance / VsopTheory::kMetresPerAu, 9));
   }
-  return failures == 0 ? 0 : 1;
+  for (const std::string& assignment : options.assignments) {
+    std::string message;
+    if (!SetParamAssignment(param, assignment, &message)) {
+      Error(message);
+      return 1;
+    }
+  }
+  if (!options.save.empty()) {
+    const DocFileStatus status = SaveDocumentFile(options.save, param);
+    if (status != DocFileStatus::Ok) {
+      Error(DocFileMessage(status, options.save));
+      return 1;
+    }
+  }
+
+  PositionEngine engine;
+  PageData page;
+  BuildParameterSection(page, param, settings.PageDataFolder());
+  const CalculationOutcome outcome =
+      RunCalculation(param, page.results, engine, settings.EngineDataFolder());
+  if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status));
+
+  bool written = true;
+  if (options.summary) written = Emit(SummaryAsText(page), options.format == Format::Html ? "" : options.output);
+  switch (options.format) {
+    case Format::Text:
+      written = written && Emit(ResultsAsText(page.results), options.output);
+      break;
+    case Format::Tsv:
+      written = written && Emit(ResultsAsTsv(page.results), options.output);
+      break;
+    case Format::Html: {
+      std::string folder = TemporaryFolder();
+      std::string name = kPageFileName;
+      if (!options.output.empty()) {
+        const size_t slash = options.output.rfind('/');
+        folder = slash == std::string::npos ? "" : options.output.substr(0, slash + 1);
+        name = options.output.substr(slash == std::string::npos ? 0 : slash + 1);
+      }
+      if (RenderPage(page, settings.PageDataFolder() + kPageTemplateName, folder, name)) {
+        std::printf("Page de résultats écrite dans : %s\n", (folder + name).c_str());
+      } else {
+        Error("impossible d'écrire la page « " + folder + name + " ».");
+        written = false;
+      }
+      break;
+    }
+  }
+  std::fprintf(stderr, "%s\n", TimingLine(operation.ElapsedMs(), outcome.computationMs).c_str());
+  if (outcome.status != EngineStatus::Ok) return 2;
+  return written ? 0 : 1;
 }

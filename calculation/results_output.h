@@ -1,0 +1,19 @@
+// The results as text: aligned columns, tab-separated cells, and the parameter summary.
+#pragma once
+
+#include <string>
+
+#include "calculation/calculation_run.h"
+#include "calculation/page_data.h"
+
+namespace orbitane {
+
+// Columns padded with blanks to their widest cell (counted in characters), the numbers
+// aligned to the right, the header underlined. One line per row, each ending with '\n'.
+std::string ResultsAsText(const ResultsTable& table);
+// The cells exactly, separated by tabs, one row per line, header first.
+std::string ResultsAsTsv(const ResultsTable& table);
+// The summary lines of the page, "label value", the line breaks of a value as "; ".
+std::string SummaryAsText(const PageData& page);
+
+}  // namespace orbitane

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace orbitane {
@@ -13,7 +14,14 @@ namespace orbitane {
 namespace {
 
 // Every name lives under this prefix so it never meets another program's sockets.
-constexpr char kPrefix[] = "velquor.mutex.";
+// $ORBITANE_MUTEX_NAMESPACE, when set, adds a namespace of its own: programs run in a test
+// sandbox then see only each other's names.
+std::string MutexPrefix() {
+  std::string prefix = "velquor.mutex.";
+  const char* space = std::getenv("ORBITANE_MUTEX_NAMESPACE");
+  if (space != nullptr && space[0] != '\0') prefix += std::string(space) + ".";
+  return prefix;
+}
 
 }  // namespace
 
@@ -37,14 +45,15 @@ bool NamedMutex::Create(const std::string& name) {
   Release();
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  const size_t prefixLen = sizeof kPrefix - 1;
+  const std::string prefix = MutexPrefix();
+  const size_t prefixLen = prefix.size();
   // sun_path[0] stays 0: the abstract namespace.
   if (name.empty() || name.find('\0') != std::string::npos ||
       1 + prefixLen + name.size() > sizeof addr.sun_path) {
     lastError_ = name.empty() ? EINVAL : ENAMETOOLONG;
     return false;
   }
-  std::memcpy(addr.sun_path + 1, kPrefix, prefixLen);
+  std::memcpy(addr.sun_path + 1, prefix.data(), prefixLen);
   std::memcpy(addr.sun_path + 1 + prefixLen, name.data(), name.size());
   // Close on exec: programs started by the holder must not keep the name alive.
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

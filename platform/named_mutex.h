@@ -1,5 +1,6 @@
 // System-wide named mutexes: a name exists while a process holds it and disappears
 // when that process ends, crash included (a Unix socket in the abstract namespace).
+// $ORBITANE_MUTEX_NAMESPACE (tests) keeps the names of one sandbox apart from all others.
 #pragma once
 
 #include <cerrno>

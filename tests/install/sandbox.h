@@ -30,6 +30,8 @@ class Sandbox {
     Set("XDG_DATA_DIRS", r + "system/share");
     Set("XDG_CONFIG_DIRS", r + "system/xdg");
     Set("ORBITANE_REGISTRY_DIR", r + "registry");
+    // Mutex names of this sandbox (setup's among them) meet no other test's.
+    Set("ORBITANE_MUTEX_NAMESPACE", std::filesystem::path(r).parent_path().filename().string());
     const char* path = std::getenv("PATH");
     Set("PATH", r + "bin:" + (path != nullptr ? path : "/usr/bin:/bin"));
   }

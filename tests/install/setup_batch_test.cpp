@@ -88,16 +88,21 @@ TEST_F(BatchTest, InstallsIntoTheScriptFolderOrTheChosenOne) {
 
 TEST_F(BatchTest, RunningSetupOrApplicationEndsSilently) {
   for (const std::string& name : {std::string("SetupQuillon"), mutex_}) {
-    NamedMutex held;
-    if (!held.Create(name)) {
-      // Another setup of this machine holds the name: the case is covered all the same.
-      ASSERT_TRUE(held.AlreadyExists());
-    }
+    NamedMutex held;  // in the sandbox's own namespace, which the program shares
+    ASSERT_TRUE(held.Create(name)) << name;
     Result r = Run();
     EXPECT_EQ(r.status, 3) << name;
     EXPECT_EQ(r.output, "") << name;
     EXPECT_FALSE(std::filesystem::exists(box_.Root() + "target/Orbitane")) << name;
   }
+  // The application's name held outside the sandbox's namespace does not stop it.
+  const std::string space = std::getenv("ORBITANE_MUTEX_NAMESPACE");
+  unsetenv("ORBITANE_MUTEX_NAMESPACE");
+  NamedMutex outside;
+  const bool held = outside.Create(mutex_);
+  setenv("ORBITANE_MUTEX_NAMESPACE", space.c_str(), 1);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Run().status, 0);
 }
 
 TEST_F(BatchTest, BadScriptAndBadArgumentsAreReported) {

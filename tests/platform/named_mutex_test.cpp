@@ -98,3 +98,23 @@ TEST(NamedMutexTest, ProgramsStartedByTheHolderDoNotKeepTheName) {
 
 }  // namespace
 }  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+TEST(NamedMutexTest, NamespaceKeepsSandboxesApart) {
+  const std::string name = "test.space." + std::to_string(getpid());
+  NamedMutex outside;
+  ASSERT_TRUE(outside.Create(name));
+  setenv("ORBITANE_MUTEX_NAMESPACE", "sandbox-a", 1);
+  NamedMutex inside;
+  EXPECT_TRUE(inside.Create(name));
+  EXPECT_TRUE(NamedMutexExists(name));
+  setenv("ORBITANE_MUTEX_NAMESPACE", "sandbox-b", 1);
+  EXPECT_FALSE(NamedMutexExists(name));
+  unsetenv("ORBITANE_MUTEX_NAMESPACE");
+  EXPECT_TRUE(NamedMutexExists(name));
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -36,6 +37,21 @@ inline ProgramResult RunProgram(const std::vector<std::string>& argv,
     std::fclose(f);
   }
   return result;
+}
+
+// Runs the program again while it ends with `busyCode`, for at most about 30 seconds. The
+// mutex "SetupQuillon" is one for the whole machine: a setup or uninstaller test running at
+// the same time holds it for a moment, and both programs then refuse to start.
+inline ProgramResult RunProgramWhenFree(const std::vector<std::string>& argv,
+                                        const std::vector<std::pair<std::string, std::string>>& env,
+                                        const std::string& errorFile, int busyCode) {
+  ProgramResult r;
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    r = RunProgram(argv, env, errorFile);
+    if (r.exitCode != busyCode) break;
+    ::usleep(100000);
+  }
+  return r;
 }
 
 }  // namespace orbitane::testing

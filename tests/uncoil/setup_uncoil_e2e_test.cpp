@@ -83,12 +83,17 @@ class SetupUncoilTest : public ::testing::Test {
     test::Sandbox::WriteFile(media_ + "Package/data/Elp2000.dat", "series");
   }
 
-  testing::ProgramResult Run(const std::vector<std::string>& argv) {
-    return testing::RunProgram(argv, {}, root_ + "stderr.txt");
+  // Exit codes that mean "another setup or the software runs" (see RunProgramWhenFree).
+  static constexpr int kSetupBusy = 3;
+  static constexpr int kUncoilBlocked = 2;
+
+  testing::ProgramResult Run(const std::vector<std::string>& argv, int busyCode) {
+    return testing::RunProgramWhenFree(argv, {}, root_ + "stderr.txt", busyCode);
   }
+  testing::ProgramResult Uncoil() { return Run({install_ + "uncoil", "--yes"}, kUncoilBlocked); }
 
   void Install() {
-    testing::ProgramResult r = Run({media_ + "setup-batch", "--dir", install_});
+    testing::ProgramResult r = Run({media_ + "setup-batch", "--dir", install_}, kSetupBusy);
     ASSERT_EQ(r.exitCode, 0) << r.errorText;
     ASSERT_TRUE(Exists(install_ + "uncoil"));
     ASSERT_TRUE(record_.LoadFromFile(install_ + "Uncoil.unr"));
@@ -122,7 +127,7 @@ TEST_F(SetupUncoilTest, UninstallLeavesTheMachineAsBeforeInstalling) {
   EXPECT_GT(install.values.GetCount(), 3);
   EXPECT_NE(DumpRegistry(), registryBefore);
 
-  testing::ProgramResult r = Run({install_ + "uncoil", "--yes"});
+  testing::ProgramResult r = Uncoil();
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_EQ(r.errorText, "Désinstallation terminée\n");
   EXPECT_TRUE(WaitFor([&] { return ChainEnded() && !Exists(install_); }));
@@ -139,7 +144,7 @@ TEST_F(SetupUncoilTest, FileWrittenByTheApplicationKeepsItsFolders) {
   std::string userFile = install_ + "data/positions.orbx";
   test::Sandbox::WriteFile(userFile, "document");
 
-  testing::ProgramResult r = Run({install_ + "uncoil", "--yes"});
+  testing::ProgramResult r = Uncoil();
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_TRUE(WaitFor([&] { return ChainEnded(); }));
   // Give the chain's last step a moment: the folder must still be there afterwards.
@@ -162,7 +167,7 @@ TEST_F(SetupUncoilTest, RefusedWhileTheInstalledSoftwareRuns) {
     // The running application holds the script's mutex.
     NamedMutex held;
     ASSERT_TRUE(held.Create(mutex_));
-    r = Run({install_ + "uncoil", "--yes"});
+    r = testing::RunProgram({install_ + "uncoil", "--yes"}, {}, root_ + "stderr.txt");
   }
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Exists(install_ + "orbitane"));

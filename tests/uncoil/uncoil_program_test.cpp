@@ -44,12 +44,14 @@ class UncoilProgramTest : public ::testing::Test {
     ASSERT_TRUE(record.StoreToFile(install_ + "Uncoil.unr"));
   }
 
-  testing::ProgramResult RunUncoil() {
-    return testing::RunProgram({uncoil_, "--yes"},
-                               {{"HOME", box_.Path()},
-                                {"TMPDIR", temp_},
-                                {"ORBITANE_REGISTRY_DIR", box_.Folder("registry")}},
-                               box_.Path() + "stderr.txt");
+  // Runs uncoil; unless `once`, again while a setup elsewhere on the machine blocks it
+  // (the record lists "SetupQuillon", see RunProgramWhenFree).
+  testing::ProgramResult RunUncoil(bool once = false) {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"HOME", box_.Path()}, {"TMPDIR", temp_}, {"ORBITANE_REGISTRY_DIR", box_.Folder("registry")}};
+    std::string errors = box_.Path() + "stderr.txt";
+    return once ? testing::RunProgram({uncoil_, "--yes"}, env, errors)
+                : testing::RunProgramWhenFree({uncoil_, "--yes"}, env, errors, 2);
   }
 
   bool ScriptsGone() const {
@@ -89,7 +91,7 @@ TEST_F(UncoilProgramTest, FileWrittenByTheApplicationKeepsTheFolder) {
 TEST_F(UncoilProgramTest, RefusesWhileTheSoftwareRuns) {
   NamedMutex held;
   ASSERT_TRUE(held.Create(mutex_));
-  testing::ProgramResult r = RunUncoil();
+  testing::ProgramResult r = RunUncoil(true);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.errorText, "Erreur. Un programme bloque la désinstallation\n");
   EXPECT_TRUE(Exists(program_));

@@ -55,11 +55,19 @@ class RunUncoilTest : public ::testing::Test {
     ASSERT_TRUE(record.StoreToFile(install_ + name));
   }
 
+  // The records list "SetupQuillon", which a setup test elsewhere on the machine may hold
+  // for a moment: a blocked run changes nothing and is tried again (at most ~30 s).
   UncoilOutcome Run() {
-    return RunUncoil(install_, uncoil_, ui_, [this](const std::string& path) {
-      selfRemovalPath_ = path;
-      return true;
-    });
+    UncoilOutcome outcome = UncoilOutcome::kBlocked;
+    for (int attempt = 0; attempt < 300 && outcome == UncoilOutcome::kBlocked; ++attempt) {
+      if (attempt > 0) ::usleep(100000);
+      ui_.warnings.clear();
+      outcome = RunUncoil(install_, uncoil_, ui_, [this](const std::string& path) {
+        selfRemovalPath_ = path;
+        return true;
+      });
+    }
+    return outcome;
   }
 
   ScopedEnv env_;
@@ -97,7 +105,9 @@ TEST_F(RunUncoilTest, HeldMutexBlocks) {
     FakeUi ui;
     {
       NamedMutex held;
-      ASSERT_TRUE(held.Create(name)) << name;
+      if (!held.Create(name)) {
+        ASSERT_TRUE(held.AlreadyExists()) << name;  // held elsewhere: the same case
+      }
       EXPECT_EQ(RunUncoil(install_, uncoil_, ui, nullptr), UncoilOutcome::kBlocked) << name;
     }
     EXPECT_EQ(ui.confirmations, 0);

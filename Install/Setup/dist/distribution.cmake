@@ -1,0 +1,39 @@
+# The target "distribution": <build>/dist/ laid out as the installation media, with
+# setup (and setup-batch) beside Setup.ini and the package folder Package/ holding the
+# programs, the settings file and the data folder. Programs that are not built in this
+# configuration are left out. Called once every folder has been added, so that every
+# program target is known.
+function(orbitane_add_distribution)
+  set(dist ${CMAKE_BINARY_DIR}/dist)
+  set(package ${dist}/Package)
+  set(commands
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ORBITANE_SETUP_DIST_DIR}/Setup.ini ${dist}/Setup.ini)
+  set(depends)
+  foreach(program setup setup-batch)
+    if(TARGET ${program})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${dist}/)
+      list(APPEND depends ${program})
+    endif()
+  endforeach()
+  foreach(program orbitane orbitane-cli uncoil)
+    if(TARGET ${program})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${package}/)
+      list(APPEND depends ${program})
+    endif()
+  endforeach()
+  # The settings file and the data folder are made by data/.
+  if(TARGET orbitane_data)
+    list(APPEND depends orbitane_data)
+    list(APPEND commands
+      COMMAND ${CMAKE_COMMAND} -E copy ${ORBITANE_BIN_DIR}/Orbitane.ini ${package}/Orbitane.ini)
+  endif()
+  list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORBITANE_DATA_DIR} ${package}/data)
+  add_custom_target(distribution ${commands}
+    COMMENT "Installation media in ${dist}"
+    VERBATIM)
+  if(depends)
+    add_dependencies(distribution ${depends})
+  endif()
+endfunction()

@@ -131,10 +131,18 @@ std::string ChoicesOf(std::span<const EnumEntry> entries) {
 
 // A value of an enumeration by number or by text.
 bool EnumValue(std::span<const EnumEntry> entries, std::string_view text, int64_t* value) {
+  // The number first, then the text (some texts are numbers too: "1982", "2000").
   int64_t number = 0;
-  const bool isNumber = ParseInteger(text, &number);
+  if (ParseInteger(text, &number)) {
+    for (const EnumEntry& e : entries) {
+      if (e.value == number) {
+        *value = e.value;
+        return true;
+      }
+    }
+  }
   for (const EnumEntry& e : entries) {
-    if ((isNumber && e.value == number) || (!isNumber && SameText(text, LoadString(e.textId)))) {
+    if (SameText(text, LoadString(e.textId))) {
       *value = e.value;
       return true;
     }

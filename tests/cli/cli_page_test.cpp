@@ -1,0 +1,89 @@
+// The results page written by orbitane-cli, opened in a real browser (headless Chromium).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace orbitane {
+namespace {
+
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::RunProgram;
+using testing::TempDir;
+
+std::string FindChromium() {
+  for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
+
+ProgramResult Chromium(const std::string& browser, const TempDir& dir,
+                       std::vector<std::string> extra, const std::string& page) {
+  std::vector<std::string> args = {"--headless", "--no-sandbox", "--disable-gpu",
+                                   "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update", "--disable-sync",
+                                   "--user-data-dir=" + dir.File("profile")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back("file://" + page);
+  return RunProgram(browser, args);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(CliPage, WrittenToTheTemporaryFolderByDefault) {
+  TempDir dir;
+  setenv("TMPDIR", dir.File("").c_str(), 1);
+  const auto result = RunCli({"--format", "html"});
+  unsetenv("TMPDIR");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string page = dir.File("") + "~orbx~.htm";
+  EXPECT_NE(result.out.find(page), std::string::npos) << result.out;
+  EXPECT_NE(ReadBytes(page).find("<td>Date</td>"), std::string::npos);
+}
+
+TEST(CliPage, OpensInHeadlessChromium) {
+  const std::string browser = FindChromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  TempDir dir;
+  const std::string page = dir.File("page.htm");
+  const auto written = RunCli({"--format", "html", "--output", page, "--set",
+                               "epoch=2008/10/20 23:03:12", "--set", "iteration.count=3"});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  ASSERT_NE(written.out.find(page), std::string::npos);
+
+  const std::string shot = dir.File("page.png");
+  const auto screenshot = Chromium(browser, dir, {"--screenshot=" + shot, "--window-size=1100,900"}, page);
+  ASSERT_TRUE(std::filesystem::exists(shot)) << screenshot.err;
+  const std::string png = ReadBytes(shot);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_GT(png.size(), 20000u);  // text, table and picture, not a blank page
+
+  const auto dom = Chromium(browser, dir, {"--dump-dom"}, page);
+  ASSERT_EQ(dom.exitCode, 0) << dom.err;
+  const std::string& html = dom.out;
+  EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
+  EXPECT_NE(html.find("<h1>Éphémérides par Orbitane</h1>"), std::string::npos);
+  EXPECT_EQ(Count(html, "<td class=\"st1\">"), 12u);  // the twelve parameter lines
+  EXPECT_EQ(Count(html, "<tr class=\"st2b\">"), 1u);
+  EXPECT_NE(html.find("Objet sélectionné : </td><td>Lune</td>"), std::string::npos);
+  const std::string picture = std::string(ORBITANE_BIN_DIR) + "data/img-moon-128.png";
+  EXPECT_NE(html.find("src=\"" + picture + "\""), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(Count(html, "<tr class=\"st3\">"), 1u);
+  EXPECT_EQ(Count(html, "<tr class=\"st4\">"), 3u);
+  EXPECT_NE(html.find("<td>2008/10/22 23:03:12</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>Distance (km)</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -1,0 +1,106 @@
+#include "calculation/param_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orbitane {
+namespace {
+
+TEST(ParamFields, EveryNamedFieldByNumberAndText) {
+  COrbitaneDocParam p;
+  std::string error;
+  const struct {
+    const char* assignment;
+  } accepted[] = {
+      {"bodyKind=2"},           {"dwarfPlanetId=Pluton"},     {"bodyId=Saturne"},
+      {"centre=Topocentrique"}, {"referenceFrame=VSOP"},      {"referencePlane=1"},
+      {"coordinateType=Horaire"}, {"coordinateSystem=apparente"}, {"timeScale=UTC"},
+      {"precessionModel=Lieske 1977"}, {"nutationModel=2"},  {"siderealTimeModel=1982"},
+      {"iteration.count=40000"}, {"iteration.step=-3"},       {"iteration.unit=Heure"},
+      {"iteration.enabled=0"},  {"units.distance=UA"},        {"units.rightAscension=rad"},
+      {"units.horizontal=5"},   {"units.apparentDiameter=1"}, {"computedValues.twilights=1"},
+      {"computedValues.coordinates=0"}, {"requestKind=3"},
+  };
+  for (const auto& c : accepted) EXPECT_TRUE(SetParamAssignment(p, c.assignment, &error)) << error;
+  EXPECT_EQ(p.bodyKind, 2);
+  EXPECT_EQ(p.dwarfPlanetId, 1);
+  EXPECT_EQ(p.bodyId, kBodySaturn);
+  EXPECT_EQ(p.centre, 3);
+  EXPECT_EQ(p.referenceFrame, 1);
+  EXPECT_EQ(p.referencePlane, 1);
+  EXPECT_EQ(p.coordinateType, 4);
+  EXPECT_EQ(p.coordinateSystem, 6);
+  EXPECT_EQ(p.timeScale, 1);
+  EXPECT_EQ(p.precessionModel, 3);
+  EXPECT_EQ(p.nutationModel, 2);
+  EXPECT_EQ(p.siderealTimeModel, 1);
+  EXPECT_EQ(p.iteration, (IterationRecord{40000, -3, 3, 0}));
+  EXPECT_EQ(p.units.distance, 5);
+  EXPECT_EQ(p.units.rightAscension, 3);
+  EXPECT_EQ(p.units.horizontal, 5);
+  EXPECT_EQ(p.computedValues, (ComputedValues{0, 0, 0, 0, 1}));
+  EXPECT_EQ(p.requestKind, 3);
+  EXPECT_EQ(ParamFieldNames().size(), 38u);
+}
+
+TEST(ParamFields, EpochAndSite) {
+  COrbitaneDocParam p;
+  std::string error;
+  ASSERT_TRUE(SetParamField(p, "epoch", "-500/02/30 12:34:56,789", &error)) << error;
+  EXPECT_EQ(p.epoch, (EpochRecord{-500, 2, 30, 12, 34, 56, 789, 1}));
+  ASSERT_TRUE(SetParamField(p, "epoch", "2000/01/01 12:00:00", &error)) << error;
+  EXPECT_EQ(p.epoch, (EpochRecord{2000, 1, 1, 12, 0, 0, 0, 1}));
+
+  ASSERT_TRUE(SetParamField(p, "site", "70°30'15,5\" O / 33°04'05,06\" S / -12 m", &error)) << error;
+  EXPECT_EQ(p.site, (SiteRecord{1, 70, 30, 15, 50, -1, 33, 4, 5, 6, -12, 1}));
+  ASSERT_TRUE(SetParamField(p, "site", "2 39 16 E 49 35 23 N 104", &error)) << error;
+  EXPECT_EQ(p.site, COrbitaneDocParam().site);
+  ASSERT_TRUE(SetParamField(p, "site", "179:59:59 W 90:59:59 N 0", &error)) << error;
+  EXPECT_EQ(p.site.longitudeSign, 1);
+}
+
+TEST(ParamFields, WrongNamesAndValuesChangeNothing) {
+  const COrbitaneDocParam before;
+  COrbitaneDocParam p = before;
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } refused[] = {
+      {"center", "2", "Paramètre inconnu : « center »."},
+      {"centre", "4", "Valeur « 4 » refusée pour « centre » : valeurs possibles 1 "
+                      "(Héliocentrique), 2 (Géocentrique), 3 (Topocentrique)."},
+      {"centre", "Topo", nullptr},
+      {"bodyId", "3", nullptr},
+      {"nutationModel", "3", nullptr},
+      {"iteration.count", "-1", nullptr},
+      {"iteration.count", "4294967296", nullptr},
+      {"iteration.step", "1.5", nullptr},
+      {"iteration.step", "", nullptr},
+      {"computedValues.twilights", "2", "Valeur « 2 » refusée pour « computedValues.twilights » : 0 ou 1 attendu."},
+      {"epoch", "2008/13/01 00:00:00", "L'époque est incorrecte. « 2008/13/01 00:00:00 »"},
+      {"epoch", "2008-10-01", nullptr},
+      {"epoch", "2008/10/01 24:00:00", nullptr},
+      {"site", "180 0 0 E 0 0 0 N 0", nullptr},
+      {"site", "10 60 0 E 0 0 0 N 0", nullptr},
+      {"site", "10 0 0 E 91 0 0 N 0", nullptr},
+      {"site", "10 0 0 X 1 0 0 N 0", nullptr},
+      {"site", "10 0 0 E 1 0 0 N 40000", nullptr},
+  };
+  for (const auto& c : refused) {
+    std::string error;
+    EXPECT_FALSE(SetParamField(p, c.name, c.value, &error)) << c.name << "=" << c.value;
+    EXPECT_FALSE(error.empty());
+    if (c.message) {
+      EXPECT_EQ(error, c.message);
+    }
+    EXPECT_EQ(p, before) << c.name << "=" << c.value;
+  }
+  std::string error;
+  EXPECT_FALSE(SetParamAssignment(p, "centre", &error));
+  EXPECT_FALSE(SetParamAssignment(p, "=2", &error));
+}
+
+}  // namespace
+}  // namespace orbitane

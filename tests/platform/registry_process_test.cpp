@@ -64,7 +64,9 @@ TEST(RegistryProcessTest, KilledWriterLeavesOldOrNewStore) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
     // The new contents are written beside the store: its presence shows the kill came
     // between the start of a write and its rename.
-    if (std::filesystem::exists(dir.path() + "HKEY_LOCAL_MACHINE.reg.new")) ++caughtMidWrite;
+    if (std::filesystem::exists(temp)) ++caughtMidWrite;
+    // Taken away so that the next round waits for a write of its own.
+    std::filesystem::remove(temp);
     std::string data;
     ASSERT_TRUE(reg.GetValue(kKey, "Data", &data)) << "round " << round << " error " << reg.LastError();
     EXPECT_TRUE(IsWholeGeneration(data)) << "round " << round;

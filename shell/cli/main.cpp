@@ -195,15 +195,16 @@ int main(int argc, char** argv) {
   if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status));
 
   bool written = true;
-  if (options.summary) written = Emit(SummaryAsText(page), options.format == Format::Html ? "" : options.output);
+  const std::string summary = options.summary ? SummaryAsText(page) : std::string();
   switch (options.format) {
     case Format::Text:
-      written = written && Emit(ResultsAsText(page.results), options.output);
+      written = Emit(summary + ResultsAsText(page.results), options.output);
       break;
     case Format::Tsv:
-      written = written && Emit(ResultsAsTsv(page.results), options.output);
+      written = Emit(summary + ResultsAsTsv(page.results), options.output);
       break;
     case Format::Html: {
+      Emit(summary, "");
       std::string folder = TemporaryFolder();
       std::string name = kPageFileName;
       if (!options.output.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/archive.h"
 #include "tests/common_ini/temp_dir.h"
 
 namespace orbitane {
@@ -73,6 +74,22 @@ TEST_F(DocFileTest, ReopenGivesTheSameRecord) {
     ASSERT_EQ(LoadDocumentFile(path_, loaded), DocFileStatus::Ok);
     EXPECT_EQ(loaded, saved);
   }
+}
+
+TEST(DocParamSerialize, ThroughTheFrameworkArchive) {
+  COrbitaneDocParam saved = Distinct();
+  CxArchive store;
+  ASSERT_TRUE(saved.Serialize(store));
+  ASSERT_EQ(store.GetBuffer().size(), kDocFileSizeV3);
+  CxArchive load(store.GetBuffer());
+  COrbitaneDocParam loaded;
+  ASSERT_TRUE(loaded.Serialize(load));
+  EXPECT_EQ(loaded, saved);
+  CxArchive cut(store.GetBuffer().data(), 150);
+  COrbitaneDocParam untouched;
+  const COrbitaneDocParam before = untouched;
+  EXPECT_FALSE(untouched.Serialize(cut));
+  EXPECT_EQ(untouched, before);
 }
 
 TEST_F(DocFileTest, EmptyFileChangesNothing) {

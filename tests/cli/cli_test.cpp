@@ -93,6 +93,13 @@ TEST(Cli, OutputFile) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Lines(ReadBytes(dir.File("t.tsv"))), 2u);
+  // The summary goes to the same file, before the table.
+  const auto both = RunCli({"--summary", "--output", dir.File("t.txt")});
+  ASSERT_EQ(both.exitCode, 0) << both.err;
+  const std::string text = ReadBytes(dir.File("t.txt"));
+  EXPECT_EQ(Lines(text), 15u);
+  EXPECT_EQ(text.rfind("Objet sélectionné : Lune\n", 0), 0u);
+  EXPECT_EQ(RunCli({"--output", dir.File("no/such/t.txt")}).exitCode, 1);
 }
 
 TEST(Cli, EngineFailureKeepsTheRowsAndExitsWithTwo) {

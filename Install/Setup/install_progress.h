@@ -15,6 +15,16 @@ enum CopyErrorCode : uint32_t {
   kCopyErrorReadWrite = 3,    // reading or writing failed while copying
 };
 
+// Range of the progress bar: 0 to this many steps.
+inline constexpr uint32_t kProgressSteps = 512;
+
+// Position of the progress bar for the bytes copied so far: one step per
+// totalBytes / 512 bytes (integer divisions); 0 while the package is under 512 bytes.
+inline uint32_t ProgressPosition(uint32_t bytesSoFar, uint32_t totalBytes) {
+  const uint32_t bytesPerStep = totalBytes / kProgressSteps;
+  return bytesPerStep == 0 ? 0 : bytesSoFar / bytesPerStep;
+}
+
 class InstallProgress {
  public:
   virtual ~InstallProgress() = default;

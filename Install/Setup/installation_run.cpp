@@ -170,6 +170,8 @@ bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) 
 }
 
 void InstallationRun::Start(const SetupScript& script, InstallProgress* progress) {
+  if (worker_.joinable()) worker_.join();  // one run at a time
+  finished_ = false;
   script_ = script;
   worker_ = std::thread([this, progress] {
     const bool success = Run(script_, progress);

@@ -196,6 +196,16 @@ TEST_F(PackageTest, FirstFailingFileStopsTheCopyWithItsText) {
   EXPECT_EQ(again.errors[0].first, kCopyErrorOpenSource);
 }
 
+TEST(ProgressPositionTest, OneStepPerFiveHundredTwelfthOfThePackage) {
+  EXPECT_EQ(ProgressPosition(0, 511), 0u);
+  EXPECT_EQ(ProgressPosition(511, 511), 0u);  // under 512 bytes the bar stays at 0
+  EXPECT_EQ(ProgressPosition(1, 1024), 0u);   // 1,024 bytes: one step per 2 bytes
+  EXPECT_EQ(ProgressPosition(2, 1024), 1u);
+  EXPECT_EQ(ProgressPosition(1024, 1024), 512u);
+  EXPECT_EQ(ProgressPosition(1000, 1100), 500u);  // 1,100 / 512 = 2 bytes per step
+  EXPECT_EQ(ProgressPosition(0xFFFFFFFFu, 0xFFFFFFFFu), 512u);
+}
+
 TEST_F(PackageTest, LinkedFoldersAreNotFollowed) {
   Put("a.bin", 1);
   std::filesystem::create_directory_symlink(Src(), Src() + "loop");

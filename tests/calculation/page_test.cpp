@@ -129,5 +129,17 @@ TEST(ResultsPage, WrittenToTheOutputFile) {
   EXPECT_FALSE(RenderPage(page, kTemplate, dir.File("missing/"), kPageFileName));
 }
 
+TEST(ResultsPage, EveryBodyHasItsPicture) {
+  for (const BodyEntry& body : Bodies()) {
+    const std::string png = ReadBytes(std::string(ORBITANE_BIN_DIR) + "data/" + body.imageFile);
+    SCOPED_TRACE(body.imageFile);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    // Width and height 128, 8 bits per channel, RGBA.
+    EXPECT_EQ(png.substr(16, 10), std::string("\0\0\0\x80\0\0\0\x80\x08\x06", 10));
+  }
+}
+
 }  // namespace
 }  // namespace orbitane

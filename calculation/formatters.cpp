@@ -29,6 +29,10 @@ Sexagesimal Split(double a) {
   return r;
 }
 
+// A magnitude whose whole units fit the 32-bit integer the text is made from; a value out
+// of that range or not a number at all (a damaged theory file gives such) has no text.
+bool WholeUnitsFit(double magnitude) { return magnitude < 2147483648.0; }
+
 std::string Padded2(double v) { return FormatPadded(static_cast<int32_t>(v), 2); }
 std::string Padded3(double v) { return FormatPadded(static_cast<int32_t>(v), 3); }
 
@@ -67,6 +71,7 @@ std::string FormatAngle(int32_t format, double x) {
   const std::string sign = x < 0 ? "-" : "";
   switch (format) {
     case kAngleSexagesimalDegrees: {
+      if (!WholeUnitsFit(std::fabs(x) * 180 / kFormatPi)) return {};
       const Sexagesimal s = Split(std::fabs(x) * 180 / kFormatPi);
       return sign + FormatInteger(static_cast<int32_t>(s.whole)) + kDegree + Padded2(s.minutes) +
              "'" + Padded2(s.seconds) + "," + Padded3(s.thousandths) + "\"";
@@ -75,6 +80,7 @@ std::string FormatAngle(int32_t format, double x) {
     case kAngleRadians: return FormatFixed(12, x);
     case kAngleGrads: return FormatFixed(12, x * 200 / kFormatPi);
     case kAngleSexagesimalHours: {
+      if (!WholeUnitsFit(std::fabs(x) * 12 / kFormatPi)) return {};
       const Sexagesimal s = Split(std::fabs(x) * 12 / kFormatPi);
       return sign + FormatInteger(static_cast<int32_t>(s.whole)) + ":" + Padded2(s.minutes) +
              ":" + Padded2(s.seconds) + "," + Padded3(s.thousandths);
@@ -86,6 +92,7 @@ std::string FormatAngle(int32_t format, double x) {
 std::string FormatDiameter(int32_t unit, double x) {
   if (unit != kDiameterArcsecond) return {};
   const double a = std::fabs(x) * 180 * 3600 / kFormatPi;
+  if (!WholeUnitsFit(a)) return {};
   const double s = std::floor(a);
   const double f = std::floor((a - s) * 1000);
   return FormatPadded(static_cast<int32_t>(s), 2) + "," + FormatPadded(static_cast<int32_t>(f), 3) +

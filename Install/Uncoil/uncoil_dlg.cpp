@@ -68,17 +68,23 @@ void CUncoilDlg::OnAbout(wxCommandEvent&) {
   about.ShowModal();
 }
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Text(uncoil_text::kAboutCaption)) {
+CAboutDlg::CAboutDlg(wxWindow* parent)
+    : CAboutDlg(parent, Text(uncoil_text::kAboutCaption), Text(uncoil_text::kAboutVersion),
+                Text(uncoil_text::kAboutSecondLine), wxART_DELETE, Text(uncoil_text::kOkButton)) {}
+
+CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& caption, const wxString& versionLine,
+                     const wxString& secondLine, const wxString& pictureArtId, const wxString& okText)
+    : wxDialog(parent, wxID_ANY, caption) {
   auto* top = new wxBoxSizer(wxHORIZONTAL);
-  top->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_DELETE, wxART_MESSAGE_BOX)),
+  top->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(pictureArtId, wxART_MESSAGE_BOX)),
            0, wxALL, 10);
   auto* texts = new wxBoxSizer(wxVERTICAL);
-  texts->Add(new wxStaticText(this, wxID_ANY, Text(uncoil_text::kAboutVersion)), 0, wxBOTTOM, 4);
-  texts->Add(new wxStaticText(this, wxID_ANY, Text(uncoil_text::kAboutSecondLine)));
+  texts->Add(new wxStaticText(this, wxID_ANY, versionLine), 0, wxBOTTOM, 4);
+  texts->Add(new wxStaticText(this, wxID_ANY, secondLine));
   top->Add(texts, 1, wxALL, 10);
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(top, 1, wxEXPAND);
-  auto* ok = new wxButton(this, wxID_OK, Text(uncoil_text::kOkButton));
+  auto* ok = new wxButton(this, wxID_OK, okText);
   ok->SetDefault();
   all->Add(ok, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   SetSizerAndFit(all);

@@ -27,6 +27,10 @@ class CUncoilDlg : public wxDialog {
 class CAboutDlg : public wxDialog {
  public:
   explicit CAboutDlg(wxWindow* parent);
+  // The same box for another program of the suite (setup): its caption, version line,
+  // second line, picture (an art id) and button text.
+  CAboutDlg(wxWindow* parent, const wxString& caption, const wxString& versionLine, const wxString& secondLine,
+            const wxString& pictureArtId, const wxString& okText);
 };
 
 // Command of the About item (the system menu's command 16 where windows have one).

@@ -19,6 +19,7 @@ constexpr StringEntry kEntries[] = {
 #include "common/strings/shell.inc"
 #include "common/strings/update.inc"
 #include "common/strings/install.inc"
+#include "common/strings/dialogs.inc"
 };
 
 constexpr auto kSorted = [] {

@@ -97,6 +97,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   OnApplicationLook(g_applicationLook);
 
   EnableDialogButtons();
+  // The dialogs may be installed after the frame is built: the buttons follow at idle time.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(static_cast<bool>(GetParameterDialogRunner())); },
+       kCmdAdvanced, kCmdComputedValues);
+  for (int id : {kCmdBody, kCmdEpoch, kCmdIterations})
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(static_cast<bool>(GetParameterDialogRunner())); },
+         id);
   for (wxChoice* list : lists_) list->Bind(wxEVT_CHOICE, &CMainFrame::OnRibbonList, this);
   for (wxRibbonButtonBar* bar : {bodyBar_, epochBar_, otherBar_, calcBar_})
     bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);

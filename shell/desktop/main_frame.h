@@ -22,7 +22,9 @@ class COrbitaneDoc;
 class COrbitaneView;
 class COutputWnd;
 
-// Command numbers of the main frame.
+// Command numbers of the main frame. The framework's standard commands (57602 close, 57606
+// to 57609 printing, 57664 About) are numbered 50000 lower: the toolkit's menu numbers
+// stop at 32767.
 enum FrameCommand {
   kCmdBody = 1365,
   kCmdCentreList = 1370,
@@ -39,12 +41,12 @@ enum FrameCommand {
   kCmdCalculate = 1501,
   kCmdCaptionBar = 221,
   kCmdCaptionOptions = 220,
-  kCmdClose = 57602,
-  kCmdPrintSetup = 57606,
-  kCmdPrint = 57607,
-  kCmdQuickPrint = 57608,
-  kCmdPrintPreview = 57609,
-  kCmdAbout = 57664,
+  kCmdClose = 7602,
+  kCmdPrintSetup = 7606,
+  kCmdPrint = 7607,
+  kCmdQuickPrint = 7608,
+  kCmdPrintPreview = 7609,
+  kCmdAbout = 7664,
 };
 
 class CMainFrame : public wxDocParentFrame {

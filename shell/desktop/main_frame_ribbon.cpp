@@ -88,7 +88,7 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildRibbon() {
-  ribbon_ = new wxRibbonBar(this, 59398, wxDefaultPosition, wxDefaultSize,
+  ribbon_ = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_ALWAYS_SHOW_TABS |
                                 wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS | wxRIBBON_BAR_SHOW_HELP_BUTTON |
                                 wxRIBBON_BAR_SHOW_TOGGLE_BUTTON);

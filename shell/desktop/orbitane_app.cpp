@@ -67,7 +67,8 @@ bool COrbitaneApp::OnInit() {
   SetAppDisplayName(DocumentTypeField(0));
   if (!wxApp::OnInit()) return false;  // parses the command line
 
-  settings.SetProgramFolderFromExecutable();
+  // A folder set beforehand (tests run from their own folder) is kept.
+  if (settings.programFolder.empty()) settings.SetProgramFolderFromExecutable();
   settings.LoadSettings();  // a missing or incomplete file is not reported
 
   InstallUserConfig();

@@ -30,6 +30,11 @@ bool COrbitaneView::OnClose(bool deleteWindow) {
   return true;
 }
 
+void COrbitaneView::OnChangeFilename() {
+  wxDocument* doc = GetDocument();
+  if (frame_ && doc) frame_->SetTitle(doc->GetDocumentManager()->MakeFrameTitle(doc));
+}
+
 void COrbitaneView::InitialUpdate() {
   const COrbitaneApp& app = TheApp();
   tempFolder_ = app.PageFolder();

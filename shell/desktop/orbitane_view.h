@@ -24,6 +24,8 @@ class COrbitaneView : public wxView {
   bool OnCreate(wxDocument* doc, long flags) override;
   bool OnClose(bool deleteWindow) override;
   void OnDraw(wxDC*) override {}
+  // The frame's title: document name, then the program's.
+  void OnChangeFilename() override;
 
   // First display, and again after every new document and every successful open: brings
   // the ribbon in line with the record and rebuilds the page.

@@ -11,8 +11,8 @@
 namespace orbitane {
 namespace {
 
-constexpr int kCopyCommand = 57634;
-constexpr int kClearCommand = 57632;
+constexpr int kCopyCommand = 7634;  // copy and clear, 50000 below the framework numbers
+constexpr int kClearCommand = 7632;
 
 }  // namespace
 

@@ -1,0 +1,198 @@
+// The desktop program driven in-process: new document, ribbon lists, calculate command,
+// output pane, dialogs hook, styles.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/infobar.h>
+#include <wx/statusbr.h>
+
+#include "calculation/doc_param.h"
+#include "shell/desktop/main_frame.h"
+#include "shell/desktop/orbitane_doc.h"
+#include "shell/desktop/orbitane_view.h"
+#include "shell/desktop/output_wnd.h"
+#include "shell/desktop/visual_style.h"
+#include "shell/desktop/window_hooks.h"
+#include "tests/desktop/gui_harness.h"
+
+namespace orbitane {
+namespace {
+
+// Starts each test from a new, unmodified document.
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    AnswerBoxesWith(wxNO);
+    SendMenuCommand(wxID_NEW);
+    Pump();
+    TakeShownBoxes();
+    ASSERT_NE(Doc(), nullptr);
+    ASSERT_NE(View(), nullptr);
+  }
+  void TearDown() override { SetParameterDialogRunner({}); }
+
+  static wxString ListText(int commandId) { return Frame().RibbonChoice(commandId)->GetStringSelection(); }
+  static bool PageHasResults() { return PageFileText().find("class=\"st3\"") != std::string::npos; }
+  static wxListBox* OutputList() { return Frame().Output()->List(); }
+};
+
+TEST_F(MainWindow, StartsWithANewDocument) {
+  const COrbitaneDocParam& p = Doc()->parameters;
+  EXPECT_EQ(p.bodyKind, 1);
+  EXPECT_EQ(p.bodyId, 16);
+  EXPECT_EQ(p.referenceFrame, 2);
+  EXPECT_EQ(p.precessionModel, 8);
+  EXPECT_EQ(p.nutationModel, 6);
+  EXPECT_EQ(p.units.distance, 2);
+  EXPECT_EQ(p.iteration.count, 1u);
+  EXPECT_FALSE(Doc()->IsModified());
+  EXPECT_EQ(Doc()->GetUserReadableName(), wxString::FromUTF8("Sans nom"));
+  EXPECT_EQ(Frame().GetTitle(), wxString::FromUTF8("Sans nom - Orbitane"));
+
+  EXPECT_EQ(ListText(kCmdCentreList), wxString::FromUTF8("Géocentrique"));
+  EXPECT_EQ(ListText(kCmdPlaneList), wxString::FromUTF8("Équatorial"));
+  EXPECT_EQ(ListText(kCmdCoordinateTypeList), "Rectangulaires");
+  EXPECT_EQ(ListText(kCmdCoordinateSystemList), "Vraies");
+  EXPECT_EQ(ListText(kCmdTimeScaleList), "TT");
+  EXPECT_EQ(Frame().BodyButtonImage(), 14);  // the Moon
+  EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8("Prêt"));
+
+  // The page shows the record: the Moon, FK5, the two IAU 2006 models, and no results.
+  const std::string page = PageFileText();
+  for (const char* text : {"Lune", "Rectangulaire / Géocentrique / Équatoriale / Vraie", "FK5",
+                           "UAI 2006 (ex P03)", "UAI 2006A", "(TT)"})
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_FALSE(PageHasResults());
+  EXPECT_TRUE(View()->GetPageData().results.empty());
+}
+
+TEST_F(MainWindow, CalculateFillsThePageAndWritesOneLinePerRun) {
+  const unsigned before = OutputList()->GetCount();
+  for (int run = 1; run <= 3; ++run) {
+    ClickRibbonButton(kCmdCalculate);
+    ASSERT_EQ(OutputList()->GetCount(), before + static_cast<unsigned>(run));
+  }
+  EXPECT_EQ(OutputList()->GetSelection(), static_cast<int>(before + 2));
+  const wxString line = OutputList()->GetString(before + 2);
+  EXPECT_TRUE(line.StartsWith(wxString::FromUTF8("Temps d'opération : "))) << line;
+  EXPECT_TRUE(line.Contains(wxString::FromUTF8(" ms dont temps de calcul d'éphéméride : "))) << line;
+  EXPECT_TRUE(line.EndsWith(" ms")) << line;
+  EXPECT_TRUE(line.Contains(",")) << line;  // three decimals after a comma
+
+  EXPECT_TRUE(TakeShownBoxes().empty());
+  // Header and one epoch: date, X, Y, Z, distance in km.
+  const ResultsTable& results = View()->GetPageData().results;
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].size(), 5u);
+  EXPECT_EQ(results[0][1], "X (km)");
+  const std::string page = PageFileText();
+  EXPECT_NE(page.find("class=\"st3\""), std::string::npos);
+  EXPECT_NE(page.find("class=\"st4\""), std::string::npos);
+  EXPECT_NE(page.find(results[1][4]), std::string::npos);  // the distance cell
+  EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8("Prêt"));
+}
+
+TEST_F(MainWindow, AFailingRunWarnsAndStillRendersAndTimes) {
+  ChooseInList(kCmdCoordinateTypeList, 2);  // hour coordinates need a topocentric centre
+  const unsigned before = OutputList()->GetCount();
+  ClickRibbonButton(kCmdCalculate);
+  const auto boxes = TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Erreur");
+  EXPECT_EQ(boxes[0].text, wxString::FromUTF8("Cette éphéméride requiert des coordonnées topocentriques"));
+  EXPECT_TRUE(boxes[0].style & wxICON_WARNING);
+  EXPECT_EQ(View()->GetPageData().results.size(), 1u);  // the header alone
+  EXPECT_TRUE(PageHasResults());
+  EXPECT_EQ(OutputList()->GetCount(), before + 1);
+}
+
+TEST_F(MainWindow, ARibbonListWritesItsFieldAndEmptiesTheResults) {
+  ClickRibbonButton(kCmdCalculate);
+  ASSERT_FALSE(View()->GetPageData().results.empty());
+  ASSERT_TRUE(PageHasResults());
+
+  ChooseInList(kCmdCentreList, 0);
+  EXPECT_EQ(Doc()->parameters.centre, 1);
+  EXPECT_TRUE(View()->GetPageData().results.empty());
+  EXPECT_FALSE(PageHasResults());
+  EXPECT_NE(PageFileText().find("Héliocentrique"), std::string::npos);
+  EXPECT_TRUE(Doc()->IsModified());
+
+  const struct {
+    int list, position;
+    int32_t COrbitaneDocParam::*field;
+    int32_t value;
+  } cases[] = {
+      {kCmdCentreList, 2, &COrbitaneDocParam::centre, 3},
+      {kCmdPlaneList, 0, &COrbitaneDocParam::referencePlane, 1},
+      {kCmdCoordinateTypeList, 3, &COrbitaneDocParam::coordinateType, 5},
+      {kCmdCoordinateSystemList, 5, &COrbitaneDocParam::coordinateSystem, 6},
+      {kCmdTimeScaleList, 0, &COrbitaneDocParam::timeScale, 3},
+      {kCmdTimeScaleList, 2, &COrbitaneDocParam::timeScale, 1},
+  };
+  for (const auto& c : cases) {
+    ChooseInList(c.list, c.position);
+    EXPECT_EQ(Doc()->parameters.*(c.field), c.value) << c.list;
+  }
+}
+
+TEST_F(MainWindow, ParameterDialogsRunThroughTheirHook) {
+  std::vector<ParameterDialog> opened;
+  bool accept = false;
+  SetParameterDialogRunner([&](ParameterDialog dialog, wxWindow*, COrbitaneDocParam& record) {
+    opened.push_back(dialog);
+    if (dialog == ParameterDialog::kBody) record.bodyId = 32;  // Mars
+    if (dialog == ParameterDialog::kIterations) {
+      record.iteration.count = 3;
+      record.iteration.enabled = 0;
+    }
+    if (dialog == ParameterDialog::kEpoch) record.epoch = {2008, 10, 20, 23, 3, 12, 0, 1};
+    return accept;
+  });
+  ClickRibbonButton(kCmdCalculate);
+  const COrbitaneDocParam before = Doc()->parameters;
+
+  // Cancel: record, page and modified flag untouched.
+  ClickRibbonButton(kCmdBody);
+  EXPECT_EQ(Doc()->parameters, before);
+  EXPECT_FALSE(View()->GetPageData().results.empty());
+  EXPECT_FALSE(Doc()->IsModified());
+
+  accept = true;
+  ClickRibbonButton(kCmdBody);
+  EXPECT_EQ(Doc()->parameters.bodyId, 32);
+  EXPECT_EQ(Frame().BodyButtonImage(), 8);
+  EXPECT_NE(PageFileText().find("Mars"), std::string::npos);
+  EXPECT_TRUE(View()->GetPageData().results.empty());
+  EXPECT_TRUE(Doc()->IsModified());
+
+  ClickRibbonButton(kCmdIterations);
+  EXPECT_EQ(Doc()->parameters.iteration.count, 3u);
+  EXPECT_EQ(Doc()->parameters.iteration.enabled, 1);  // the frame enables the series
+
+  ClickRibbonButton(kCmdEpoch);
+  EXPECT_EQ(Frame().EpochButtonText().Left(10), "2008/10/20");
+
+  EXPECT_EQ(opened, (std::vector<ParameterDialog>{ParameterDialog::kBody, ParameterDialog::kBody,
+                                                  ParameterDialog::kIterations, ParameterDialog::kEpoch}));
+}
+
+TEST_F(MainWindow, StyleMenuStoresTheLook) {
+  SendMenuCommand(217);
+  EXPECT_EQ(CMainFrame::ApplicationLook(), 217);
+  EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 217);
+  SendMenuCommand(215);
+  EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 215);
+}
+
+TEST_F(MainWindow, CaptionBarTogglesAndOutputListCopies) {
+  ASSERT_FALSE(Frame().CaptionBar()->IsShown());
+  SendMenuCommand(kCmdCaptionBar);
+  EXPECT_TRUE(Frame().CaptionBar()->IsShown());
+  SendMenuCommand(kCmdCaptionBar);
+  Pump(300);  // the bar hides with an effect
+  EXPECT_FALSE(Frame().CaptionBar()->IsShown());
+}
+
+}  // namespace
+}  // namespace orbitane

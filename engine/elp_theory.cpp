@@ -23,18 +23,6 @@ constexpr double kDegree = kPi / 180.0;
 // The theory's distance constant and the one of the DE200 fit.
 constexpr double kDistanceScale = 384747.9806448954 / 384747.9806743165;
 
-int32_t Int32At(const uint8_t* p) {
-  int32_t value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-double DoubleAt(const uint8_t* p) {
-  double value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
 // Polynomial t^0 (degrees) + t^1..t^4 (arcseconds), to radians.
 void Polynomial(double degrees, double c1, double c2, double c3, double c4, double out[5]) {
   out[0] = degrees * kDegree;
@@ -61,6 +49,25 @@ bool ElpTheory::LoadElp(const std::string& dataDirectory) {
   if (!exactSize) return false;
   series_ = std::move(buffer);
   ComputeConstants();
+  const Constants& c = constants_;
+  ElpTermConstants k{};
+  for (int i = 0; i < 4; ++i) {
+    k.delaunay[i][0] = c.delaunay[i][0];
+    k.delaunay[i][1] = c.delaunay[i][1];
+  }
+  k.zeta[0] = c.zeta[0];
+  k.zeta[1] = c.zeta[1];
+  for (int i = 0; i < 8; ++i) {
+    k.planets[i][0] = c.planets[i][0];
+    k.planets[i][1] = c.planets[i][1];
+  }
+  k.fit = c.delnp - c.am * c.delnu;
+  k.delg = c.delg;
+  k.dele = c.dele;
+  k.delep = c.delep;
+  k.dtasm = c.dtasm;
+  k.delnu = c.delnu;
+  terms_.Build(series_.get(), k);
   loaded_ = true;
   return true;
 }
@@ -123,71 +130,11 @@ void ElpTheory::ComputeArguments(double t) {
   for (int i = 0; i < 8; ++i) arguments_.planets[i] = c.planets[i][0] + c.planets[i][1] * t;
 }
 
-double ElpTheory::SumSeries(int series) const {
-  const uint8_t* record = series_.get() + elp::SeriesOffset(series);
-  const size_t size = elp::RecordSize(series);
-  const int32_t count = elp::kRecordCounts[static_cast<size_t>(series - 1)];
-  const Constants& c = constants_;
-  const Arguments& a = arguments_;
-  double sum = 0;
-
-  switch (elp::KindOf(series)) {
-    case elp::RecordKind::MainProblem: {
-      const bool distance = series == 3;
-      const double fit = c.delnp - c.am * c.delnu;
-      for (int32_t n = 0; n < count; ++n, record += size) {
-        double argument = 0;
-        for (int i = 0; i < 4; ++i) argument += Int32At(record + elp::kMainMultipliers + 4 * i) * a.main[i];
-        double amplitude = DoubleAt(record + elp::kMainA);
-        const uint8_t* b = record + elp::kMainB;
-        const double b1 = DoubleAt(b), b2 = DoubleAt(b + 8), b3 = DoubleAt(b + 16), b4 = DoubleAt(b + 24),
-                     b5 = DoubleAt(b + 32);
-        if (distance) amplitude -= 2.0 * amplitude * c.delnu / 3.0;
-        const double term = amplitude + (b1 + c.dtasm * b5) * fit + b2 * c.delg + b3 * c.dele + b4 * c.delep;
-        sum += term * (distance ? std::cos(argument) : std::sin(argument));
-      }
-      break;
-    }
-    case elp::RecordKind::Figure:
-      for (int32_t n = 0; n < count; ++n, record += size) {
-        double argument = DoubleAt(record + elp::kFigurePhase);
-        argument += Int32At(record + elp::kFigureMultipliers) * a.zeta;
-        for (int i = 0; i < 4; ++i)
-          argument += Int32At(record + elp::kFigureMultipliers + 4 * (i + 1)) * a.perturbation[i];
-        sum += DoubleAt(record + elp::kFigurePhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
-      }
-      break;
-    case elp::RecordKind::Planetary: {
-      // Series 10-15: Me V T Ma J S U N, D l F; series 16-21: Me V T Ma J S U, D l' l F.
-      const bool firstTable = series <= 15;
-      const int planetCount = firstTable ? 8 : 7;
-      double delaunay[4];
-      int delaunayCount = 0;
-      if (firstTable) {
-        delaunay[delaunayCount++] = a.perturbation[0];
-        delaunay[delaunayCount++] = a.perturbation[2];
-        delaunay[delaunayCount++] = a.perturbation[3];
-      } else {
-        for (int i = 0; i < 4; ++i) delaunay[delaunayCount++] = a.perturbation[i];
-      }
-      for (int32_t n = 0; n < count; ++n, record += size) {
-        const uint8_t* m = record + elp::kPlanetaryMultipliers;
-        double argument = DoubleAt(record + elp::kPlanetaryPhase);
-        for (int i = 0; i < planetCount; ++i) argument += Int32At(m + 4 * i) * a.planets[i];
-        for (int i = 0; i < delaunayCount; ++i) argument += Int32At(m + 4 * (planetCount + i)) * delaunay[i];
-        sum += DoubleAt(record + elp::kPlanetaryPhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
-      }
-      break;
-    }
-    case elp::RecordKind::Other:
-      for (int32_t n = 0; n < count; ++n, record += size) {
-        double argument = DoubleAt(record + elp::kOtherPhase);
-        for (int i = 0; i < 4; ++i) argument += Int32At(record + elp::kOtherMultipliers + 4 * i) * a.perturbation[i];
-        sum += DoubleAt(record + elp::kOtherPhase + elp::kAmplitudeAfterPhase) * std::sin(argument);
-      }
-      break;
-  }
-  return sum;
+double ElpTheory::SumCoordinate(int coordinate, double t) const {
+  // Series 1-3, 4-6, 10-12, 16-18, 22-24, 28-30, 31-33; t times series 7-9, 13-15, 19-21,
+  // 25-27; t^2 times series 34-36.
+  return terms_.Main(coordinate, arguments_.main) + terms_.Perturbations(coordinate, 0, t) +
+         t * terms_.Perturbations(coordinate, 1, t) + t * t * terms_.Perturbations(coordinate, 2, t);
 }
 
 void LaskarPQ(double t, double& p, double& q) {
@@ -198,15 +145,9 @@ void LaskarPQ(double t, double& p, double& q) {
 bool ElpTheory::EvaluateElp(bool raw, double t) {
   if (!series_) return false;
   ComputeArguments(t);
-  const double t2 = t * t;
-  auto s = [this](int series) { return SumSeries(series); };
-
-  const double longitudeSum = s(1) + s(4) + s(10) + s(16) + s(22) + s(28) + s(31) +
-                              t * (s(7) + s(13) + s(19) + s(25)) + t2 * s(34);
-  const double latitudeSum = s(2) + s(5) + s(11) + s(17) + s(23) + s(29) + s(32) +
-                             t * (s(8) + s(14) + s(20) + s(26)) + t2 * s(35);
-  const double distanceSum = s(3) + s(6) + s(12) + s(18) + s(24) + s(30) + s(33) +
-                             t * (s(9) + s(15) + s(21) + s(27)) + t2 * s(36);
+  const double longitudeSum = SumCoordinate(0, t);
+  const double latitudeSum = SumCoordinate(1, t);
+  const double distanceSum = SumCoordinate(2, t);
 
   const Constants& c = constants_;
   double lambda = longitudeSum / kArcsecondsPerRadian;
@@ -247,10 +188,7 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
 bool ElpTheory::EvaluateElpDistance(double t) {
   if (!series_) return false;
   ComputeArguments(t);
-  auto s = [this](int series) { return SumSeries(series); };
-  const double distanceSum = s(3) + s(6) + s(12) + s(18) + s(24) + s(30) + s(33) +
-                             t * (s(9) + s(15) + s(21) + s(27)) + t * t * s(36);
-  distance = distanceSum * kDistanceScale * 1000.0;
+  distance = SumCoordinate(2, t) * kDistanceScale * 1000.0;
   return true;
 }
 

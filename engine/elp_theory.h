@@ -1,7 +1,8 @@
 // The Moon from the lunar theory ELP2000-82B (complete series, constants fitted to DE200).
 //
 // The series come from the binary file Elp2000.dat (layout in engine/elp_layout.h), read
-// once into a buffer that stays the source of every evaluation. Results are geocentric:
+// once into a buffer; the arrays the sums run over (engine/elp_terms.h) are copied from it
+// at that time, and every term of all 36 series enters every evaluation. Results are geocentric:
 // spherical coordinates in the mean ecliptic and equinox of date, and a rectangular vector
 // in metres either in that same frame (raw) or referred to the mean ecliptic and equinox of
 // J2000.0 with Laskar's precession. (The series themselves count longitudes on the
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/elp_terms.h"
 
 namespace orbitane {
 
@@ -72,10 +75,12 @@ class ElpTheory {
  private:
   void ComputeConstants();
   void ComputeArguments(double t);
-  // Sum of series 1..36 at the current arguments (arcseconds or kilometres).
-  double SumSeries(int series) const;
+  // The coordinate's sum of all its series at t (arcseconds or kilometres), with the
+  // current arguments.
+  double SumCoordinate(int coordinate, double t) const;
 
   std::unique_ptr<uint8_t[]> series_;
+  ElpTerms terms_;
   bool loaded_ = false;
   Constants constants_ = {};
   Arguments arguments_ = {};

@@ -32,11 +32,28 @@ std::vector<double> ReadSeries(const std::string& path, int planet) {
   return terms;
 }
 
+// Each series as terms A cos(B + C t), one array per field.
+std::array<SineSeries, kVsopSeriesPerPlanet> CopySeries(const std::vector<double>& terms, int planet) {
+  std::array<SineSeries, kVsopSeriesPerPlanet> sums;
+  if (terms.empty()) return sums;
+  const double* term = terms.data();
+  for (int s = 0; s < kVsopSeriesPerPlanet; ++s) {
+    const int count = kVsopSeriesTerms[planet][s];
+    // The longitude grows with time and is not reduced: its terms are added in file order.
+    sums[s] = SineSeries(1, true, s < kVsopPowers);
+    sums[s].Reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i, term += kVsopTermDoubles) sums[s].Add(term[0], term[1], &term[2]);
+  }
+  return sums;
+}
+
 }  // namespace
 
 bool VsopTheory::LoadVsop(const std::string& dataDirectory) {
-  for (int planet = 0; planet < kVsopPlanetCount; ++planet)
+  for (int planet = 0; planet < kVsopPlanetCount; ++planet) {
     series_[planet] = ReadSeries(dataDirectory + VsopFileName(planet), planet);
+    sums_[planet] = CopySeries(series_[planet], planet);
+  }
   return true;
 }
 
@@ -67,18 +84,12 @@ const std::vector<double>& VsopTheory::Terms(int planet) const {
   return ValidPlanet(planet) ? series_[planet] : kNone;
 }
 
-// value = sum over powers a of t^a * S_a, S_a = sum of A cos(B + C t) in file order.
+// value = sum over powers a of t^a * S_a, S_a = sum of A cos(B + C t).
 double VsopTheory::SumCoordinate(int planet, int coordinate, double t) const {
-  const double* term =
-      series_[planet].data() + VsopSeriesStart(planet, coordinate, 0) * kVsopTermDoubles;
   double value = 0.0;
   double tPower = 1.0;
   for (int power = 0; power < kVsopPowers; ++power) {
-    double sum = 0.0;
-    const int count = kVsopSeriesTerms[planet][coordinate * kVsopPowers + power];
-    for (int i = 0; i < count; ++i, term += kVsopTermDoubles)
-      sum += term[0] * std::cos(term[1] + term[2] * t);
-    value += tPower * sum;
+    value += tPower * sums_[planet][coordinate * kVsopPowers + power].Sum(&t);
     tPower *= t;
   }
   return value;

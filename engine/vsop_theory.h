@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sine_series.h"
 #include "engine/vsop_layout.h"
 
 namespace orbitane {
@@ -55,6 +56,8 @@ class VsopTheory {
   double SumCoordinate(int planet, int coordinate, double t) const;
 
   std::array<std::vector<double>, kVsopPlanetCount> series_;
+  // Copies of each series, one array per field, made from series_ when loading.
+  std::array<std::array<SineSeries, kVsopSeriesPerPlanet>, kVsopPlanetCount> sums_;
   std::array<VsopSpherical, kVsopPlanetCount> spherical_{};
   std::array<VsopRectangular, kVsopPlanetCount> rectangular_{};
   bool loaded_ = false;

@@ -1,0 +1,107 @@
+#include "engine/elp_terms.h"
+
+#include <cstring>
+
+#include "engine/elp_layout.h"
+
+namespace orbitane {
+
+namespace {
+
+int32_t Int32At(const uint8_t* p) {
+  int32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+double DoubleAt(const uint8_t* p) {
+  double value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// Series 7-9, 13-15, 19-21 and 25-27 are multiplied by t, series 34-36 by t^2.
+int PowerOf(int series) {
+  if (series >= 34) return 2;
+  const bool timesT = (series >= 7 && series <= 9) || (series >= 13 && series <= 15) ||
+                      (series >= 19 && series <= 21) || (series >= 25 && series <= 27);
+  return timesT ? 1 : 0;
+}
+
+// An argument k1 a1 + k2 a2 + ... of linear arguments a = a0 + a1 t, as B + C t.
+struct Linear {
+  double b = 0;
+  double c = 0;
+  void Add(int32_t multiplier, const double (&argument)[2]) {
+    b += multiplier * argument[0];
+    c += multiplier * argument[1];
+  }
+};
+
+}  // namespace
+
+void ElpTerms::Build(const uint8_t* file, const ElpTermConstants& k) {
+  for (int coordinate = 0; coordinate < kCoordinates; ++coordinate) {
+    main_[coordinate] = SineSeries(4, coordinate == 2);  // the distance is a cosine series
+    for (auto& series : perturbations_[coordinate]) series = SineSeries(1, false);
+  }
+  for (int series = 1; series <= elp::kSeriesCount; ++series) {
+    const uint8_t* record = file + elp::SeriesOffset(series);
+    const size_t size = elp::RecordSize(series);
+    const int32_t count = elp::kRecordCounts[static_cast<size_t>(series - 1)];
+    const int coordinate = (series - 1) % 3;
+    SineSeries& target = elp::KindOf(series) == elp::RecordKind::MainProblem
+                             ? main_[coordinate]
+                             : perturbations_[coordinate][PowerOf(series)];
+    target.Reserve(target.Size() + static_cast<size_t>(count));
+
+    for (int32_t n = 0; n < count; ++n, record += size) {
+      Linear angle;
+      double amplitude = 0;
+      switch (elp::KindOf(series)) {
+        case elp::RecordKind::MainProblem: {
+          double multipliers[4];
+          for (int i = 0; i < 4; ++i) multipliers[i] = Int32At(record + elp::kMainMultipliers + 4 * i);
+          amplitude = DoubleAt(record + elp::kMainA);
+          const uint8_t* b = record + elp::kMainB;
+          const double b1 = DoubleAt(b), b2 = DoubleAt(b + 8), b3 = DoubleAt(b + 16), b4 = DoubleAt(b + 24),
+                       b5 = DoubleAt(b + 32);
+          if (coordinate == 2) amplitude -= 2.0 * amplitude * k.delnu / 3.0;
+          amplitude = amplitude + (b1 + k.dtasm * b5) * k.fit + b2 * k.delg + b3 * k.dele + b4 * k.delep;
+          target.Add(amplitude, 0.0, multipliers);
+          continue;
+        }
+        case elp::RecordKind::Figure:
+          angle.b = DoubleAt(record + elp::kFigurePhase);
+          amplitude = DoubleAt(record + elp::kFigurePhase + elp::kAmplitudeAfterPhase);
+          angle.Add(Int32At(record + elp::kFigureMultipliers), k.zeta);
+          for (int i = 0; i < 4; ++i) angle.Add(Int32At(record + elp::kFigureMultipliers + 4 * (i + 1)), k.delaunay[i]);
+          break;
+        case elp::RecordKind::Planetary: {
+          // Series 10-15: Me V T Ma J S U N, D l F; series 16-21: Me V T Ma J S U, D l' l F.
+          const uint8_t* m = record + elp::kPlanetaryMultipliers;
+          angle.b = DoubleAt(record + elp::kPlanetaryPhase);
+          amplitude = DoubleAt(record + elp::kPlanetaryPhase + elp::kAmplitudeAfterPhase);
+          if (series <= 15) {
+            for (int i = 0; i < 8; ++i) angle.Add(Int32At(m + 4 * i), k.planets[i]);
+            angle.Add(Int32At(m + 32), k.delaunay[0]);
+            angle.Add(Int32At(m + 36), k.delaunay[2]);
+            angle.Add(Int32At(m + 40), k.delaunay[3]);
+          } else {
+            for (int i = 0; i < 7; ++i) angle.Add(Int32At(m + 4 * i), k.planets[i]);
+            for (int i = 0; i < 4; ++i) angle.Add(Int32At(m + 4 * (7 + i)), k.delaunay[i]);
+          }
+          break;
+        }
+        case elp::RecordKind::Other:
+          angle.b = DoubleAt(record + elp::kOtherPhase);
+          amplitude = DoubleAt(record + elp::kOtherPhase + elp::kAmplitudeAfterPhase);
+          for (int i = 0; i < 4; ++i) angle.Add(Int32At(record + elp::kOtherMultipliers + 4 * i), k.delaunay[i]);
+          break;
+      }
+      target.Add(amplitude, angle.b, &angle.c);
+    }
+  }
+}
+
+}  // namespace orbitane

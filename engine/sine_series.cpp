@@ -1,0 +1,245 @@
+#include "engine/sine_series.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORBITANE_SINE_SERIES_AVX2 1
+#endif
+
+namespace orbitane {
+
+namespace {
+
+// Cody and Waite: pi in four parts, the first three short enough (26, 23 and 25 bits) that
+// their products with a quotient below 2^27 are exact, so the reduced angle keeps full
+// precision up to kFastSineLimit.
+constexpr double kPi1 = 0x1.921fb58000000p+1;
+constexpr double kPi2 = -0x1.dde9740000000p-26;
+constexpr double kPi3 = 0x1.1a62630000000p-53;
+constexpr double kPi4 = 0x1.8a2e03707344ap-80;
+constexpr double kInversePi = 0.3183098861837907;
+// Adding 1.5 * 2^52 rounds to the nearest integer and leaves it in the low mantissa bits.
+constexpr double kRoundingShift = 0x1.8p52;
+
+// Taylor coefficients of sin r / r - 1 in r^2 (through r^21): on |r| <= pi/2 the first term
+// left out is below 1.3e-18.
+constexpr double kS3 = -1.0 / 6.0;
+constexpr double kS5 = 1.0 / 120.0;
+constexpr double kS7 = -1.0 / 5040.0;
+constexpr double kS9 = 1.0 / 362880.0;
+constexpr double kS11 = -1.0 / 39916800.0;
+constexpr double kS13 = 1.0 / 6227020800.0;
+constexpr double kS15 = -1.0 / 1307674368000.0;
+constexpr double kS17 = 1.0 / 355687428096000.0;
+constexpr double kS19 = -1.0 / 121645100408832000.0;
+constexpr double kS21 = 1.0 / 51090942171709440000.0;
+
+double SineOfReduced(double r) {
+  const double s = r * r;
+  double p = kS21;
+  p = p * s + kS19;
+  p = p * s + kS17;
+  p = p * s + kS15;
+  p = p * s + kS13;
+  p = p * s + kS11;
+  p = p * s + kS9;
+  p = p * s + kS7;
+  p = p * s + kS5;
+  p = p * s + kS3;
+  return r + (r * s) * p;
+}
+
+// sin x = (-1)^q sin(x - q pi) with q the integer nearest to x / pi; cos x = (-1)^(q+1)
+// sin(x - (2q + 1) pi/2) with q the integer nearest to x / pi - 1/2. The halves of the
+// parts of pi are exact, and so are their products with 2q + 1 below 2^27.
+template <bool Cosine>
+double Trig(double x) {
+  const double shifted = (Cosine ? x * kInversePi - 0.5 : x * kInversePi) + kRoundingShift;
+  const double q = shifted - kRoundingShift;
+  const double n = Cosine ? 2.0 * q + 1.0 : q;
+  const double f = Cosine ? 0.5 : 1.0;
+  double r = x - n * (f * kPi1);
+  r = r - n * (f * kPi2);
+  r = r - n * (f * kPi3);
+  r = r - n * (f * kPi4);
+  const double sine = SineOfReduced(r);
+  const bool odd = (std::bit_cast<uint64_t>(shifted) & 1) != 0;
+  return odd != Cosine ? -sine : sine;
+}
+
+using Multipliers = std::array<const double*, SineSeries::kMaxArguments>;
+
+template <int M>
+double Angle(const double* phase, const Multipliers& k, const double* x, size_t j) {
+  double angle = phase[j];
+  for (int i = 0; i < M; ++i) angle = angle + k[i][j] * x[i];
+  return angle;
+}
+
+template <int M, bool Cosine>
+double SumScalar(const double* a, const double* b, const Multipliers& k, const double* x, size_t begin,
+                 size_t end) {
+  double sum = 0;
+  for (size_t j = begin; j < end; ++j) sum += a[j] * Trig<Cosine>(Angle<M>(b, k, x, j));
+  return sum;
+}
+
+#ifdef ORBITANE_SINE_SERIES_AVX2
+
+template <bool Cosine>
+__attribute__((target("avx2,fma"))) inline __m256d TrigAvx2(__m256d x) {
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  __m256d scaled = _mm256_mul_pd(x, _mm256_set1_pd(kInversePi));
+  if (Cosine) scaled = _mm256_sub_pd(scaled, _mm256_set1_pd(0.5));
+  const __m256d shifted = _mm256_add_pd(scaled, shift);
+  const __m256d q = _mm256_sub_pd(shifted, shift);
+  __m256d n = q;
+  double f = 1.0;
+  if (Cosine) {
+    n = _mm256_add_pd(_mm256_add_pd(q, q), _mm256_set1_pd(1.0));
+    f = 0.5;
+  }
+  __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi1), x);
+  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi2), r);
+  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi3), r);
+  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi4), r);
+  const __m256d s = _mm256_mul_pd(r, r);
+  __m256d p = _mm256_set1_pd(kS21);
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS19));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS17));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS15));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS13));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS11));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS9));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS7));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS5));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS3));
+  const __m256d sine = _mm256_fmadd_pd(_mm256_mul_pd(r, s), p, r);
+  // The parity of q in the lowest mantissa bit, moved to the sign bit.
+  __m256i flip = _mm256_slli_epi64(_mm256_castpd_si256(shifted), 63);
+  if (Cosine) flip = _mm256_xor_si256(flip, _mm256_set1_epi64x(static_cast<long long>(1ULL << 63)));
+  return _mm256_xor_pd(sine, _mm256_castsi256_pd(flip));
+}
+
+template <int M>
+__attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const double* b, const Multipliers& k,
+                                                             const __m256d* x, size_t j) {
+  __m256d angle = _mm256_loadu_pd(b + j);
+  for (int i = 0; i < M; ++i) angle = _mm256_add_pd(angle, _mm256_mul_pd(_mm256_loadu_pd(k[i] + j), x[i]));
+  return angle;
+}
+
+// Ordered: the terms are added one after the other in their order, as the plain sums add
+// them, so that a large sum (an unreduced planetary longitude) rounds as it always has; the
+// adds overlap with the sine polynomials of the next terms but their chain sets the pace.
+// Otherwise two four-lane partial sums, added at the end.
+template <int M, bool Cosine, bool Ordered>
+__attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const double* b, const Multipliers& k,
+                                                   const double* x, size_t n) {
+  __m256d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
+  double sum = 0;
+  __m256d sum0 = _mm256_setzero_pd(), sum1 = _mm256_setzero_pd();
+  alignas(32) double terms[8];
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256d sine0 = TrigAvx2<Cosine>(AngleAvx2<M>(b, k, xs, j));
+    const __m256d sine1 = TrigAvx2<Cosine>(AngleAvx2<M>(b, k, xs, j + 4));
+    if (Ordered) {
+      _mm256_store_pd(terms, _mm256_mul_pd(_mm256_loadu_pd(a + j), sine0));
+      _mm256_store_pd(terms + 4, _mm256_mul_pd(_mm256_loadu_pd(a + j + 4), sine1));
+      for (double term : terms) sum += term;
+    } else {
+      sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), sine0, sum0);
+      sum1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j + 4), sine1, sum1);
+    }
+  }
+  if (!Ordered) {
+    _mm256_store_pd(terms, _mm256_add_pd(sum0, sum1));
+    sum = (terms[0] + terms[1]) + (terms[2] + terms[3]);
+  }
+  for (; j < n; ++j) sum += a[j] * Trig<Cosine>(Angle<M>(b, k, x, j));
+  return sum;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+
+#endif
+
+template <int M, bool Cosine>
+double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n) {
+#ifdef ORBITANE_SINE_SERIES_AVX2
+  if (HasAvx2())
+    return ordered ? SumAvx2<M, Cosine, true>(a, b, k, x, n) : SumAvx2<M, Cosine, false>(a, b, k, x, n);
+#else
+  (void)ordered;
+#endif
+  return SumScalar<M, Cosine>(a, b, k, x, 0, n);
+}
+
+template <bool Cosine>
+double SumFast(int m, bool ordered, const double* a, const double* b, const Multipliers& k, const double* x,
+               size_t n) {
+  switch (m) {
+    case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n);
+    case 2: return SumFast<2, Cosine>(ordered, a, b, k, x, n);
+    case 3: return SumFast<3, Cosine>(ordered, a, b, k, x, n);
+    default: return SumFast<4, Cosine>(ordered, a, b, k, x, n);
+  }
+}
+
+}  // namespace
+
+double FastSine(double x) { return Trig<false>(x); }
+double FastCosine(double x) { return Trig<true>(x); }
+
+SineSeries::SineSeries(int arguments, bool cosine, bool ordered)
+    : arguments_(std::clamp(arguments, 1, kMaxArguments)), cosine_(cosine), ordered_(ordered) {}
+
+void SineSeries::Reserve(size_t terms) {
+  amplitude_.reserve(terms);
+  phase_.reserve(terms);
+  for (int i = 0; i < arguments_; ++i) multiplier_[i].reserve(terms);
+}
+
+void SineSeries::Add(double amplitude, double phase, const double* multipliers) {
+  amplitude_.push_back(amplitude);
+  phase_.push_back(phase);
+  maxPhase_ = std::max(maxPhase_, std::fabs(phase));
+  for (int i = 0; i < arguments_; ++i) {
+    multiplier_[i].push_back(multipliers[i]);
+    maxMultiplier_[i] = std::max(maxMultiplier_[i], std::fabs(multipliers[i]));
+  }
+}
+
+double SineSeries::Sum(const double* x) const {
+  double bound = maxPhase_;
+  for (int i = 0; i < arguments_; ++i) bound += maxMultiplier_[i] * std::fabs(x[i]);
+  // Beyond the range of the exact reduction (or for a NaN), the library's sine.
+  if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x);
+  const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data()};
+  const double* a = amplitude_.data();
+  const double* b = phase_.data();
+  const size_t n = amplitude_.size();
+  return cosine_ ? SumFast<true>(arguments_, ordered_, a, b, k, x, n)
+                 : SumFast<false>(arguments_, ordered_, a, b, k, x, n);
+}
+
+double SineSeries::SumWithLibrarySine(const double* x) const {
+  double sum = 0;
+  for (size_t j = 0; j < amplitude_.size(); ++j) {
+    double angle = phase_[j];
+    for (int i = 0; i < arguments_; ++i) angle = angle + multiplier_[i][j] * x[i];
+    sum += amplitude_[j] * (cosine_ ? std::cos(angle) : std::sin(angle));
+  }
+  return sum;
+}
+
+}  // namespace orbitane

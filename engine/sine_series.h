@@ -1,0 +1,63 @@
+// A series of terms A sin(B + K1 x1 + ... + Km xm), or A cos(...), with m from 1 to 4
+// arguments, copied at load time out of a theory's file buffer into one array per field so
+// that the sum works on several terms at once, with a polynomial sine of full double
+// accuracy instead of one library call per term.
+//
+// The angle is formed as the plain term-by-term sums form it (B, then + K1 x1, + K2 x2 ...,
+// each product rounded before it is added: this file is compiled without contraction into
+// fused multiply-adds), so the angles are those of the plain sums bit for bit.
+//
+// The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
+// argument that is linear in time and with m = 4 for the main problem (its four Delaunay
+// arguments).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace orbitane {
+
+class SineSeries {
+ public:
+  static constexpr int kMaxArguments = 4;
+
+  SineSeries() = default;
+  // ordered: the terms are added strictly in their order, as a plain loop adds them (for
+  // sums that grow large, such as an unreduced longitude, whose rounding then stays the
+  // same); otherwise in several partial sums, which is faster.
+  SineSeries(int arguments, bool cosine, bool ordered = false);
+
+  // Appends a term; multipliers holds one value per argument.
+  void Add(double amplitude, double phase, const double* multipliers);
+  void Reserve(size_t terms);
+
+  // Sum over all terms for the argument values x (one per argument).
+  double Sum(const double* x) const;
+  // The same sum term by term with the C library's sine or cosine, in the order of the
+  // terms: the way taken when an angle could be too large for the fast reduction.
+  double SumWithLibrarySine(const double* x) const;
+
+  size_t Size() const { return amplitude_.size(); }
+  int Arguments() const { return arguments_; }
+  bool IsCosine() const { return cosine_; }
+
+ private:
+  int arguments_ = 1;
+  bool cosine_ = false;
+  bool ordered_ = false;
+  std::vector<double> amplitude_;
+  std::vector<double> phase_;
+  std::array<std::vector<double>, kMaxArguments> multiplier_;
+  // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
+  double maxPhase_ = 0;
+  std::array<double, kMaxArguments> maxMultiplier_{};
+};
+
+// sin(x) and cos(x) to within about one unit in the last place for |x| below
+// kFastSineLimit: the scalar form of what SineSeries::Sum does to each term.
+double FastSine(double x);
+double FastCosine(double x);
+constexpr double kFastSineLimit = 2.0e8;
+
+}  // namespace orbitane

@@ -111,7 +111,7 @@ class StoreFile {
 
   // Loads the tree (a missing file is a fresh store).
   int Load(RegistryNode* tree) const {
-    if (name_.empty()) return EINVAL;
+    if (name_.empty() || folder_.empty()) return EINVAL;
     std::string text;
     int e = ReadWholeFile(Path(), &text);
     if (e == ENOENT) {
@@ -127,7 +127,7 @@ class StoreFile {
   // Loads, applies `change` and, when it reports a change, stores the result; all under
   // the exclusive lock so that concurrent writers apply their changes one after the other.
   int Update(const std::function<int(RegistryNode&, bool*)>& change) const {
-    if (name_.empty()) return EINVAL;
+    if (name_.empty() || folder_.empty()) return EINVAL;
     int e = MakeFolders(folder_);
     if (e != 0) return e;
     const std::string lockPath = folder_ + name_ + ".lock";
@@ -172,8 +172,11 @@ std::string RegistryFolder() {
       folder = data;
       if (folder.back() != '/') folder += '/';
     } else {
+      // Without a home folder there is no place of the user's own: a shared folder such
+      // as /tmp would let others plant the store.
       std::string home = HomeFolder();
-      folder = home.empty() ? "/tmp/" : home + ".local/share/";
+      if (home.empty()) return {};
+      folder = home + ".local/share/";
     }
     folder += "velquor/registry/";
   }

@@ -23,7 +23,7 @@ inline constexpr uint32_t kHkeyCurrentConfig = 0x80000005u;
 
 // Folder of the store files: $ORBITANE_REGISTRY_DIR when set, else
 // /var/lib/velquor/registry/ for root and $XDG_DATA_HOME/velquor/registry/ otherwise;
-// ends with '/'.
+// ends with '/'. Empty for a user without a home folder: every operation then fails.
 std::string RegistryFolder();
 
 // Name of a root key ("HKEY_LOCAL_MACHINE"); empty for a value that names no root.

@@ -1,7 +1,9 @@
 #include "engine/nutation.h"
 
+#include <array>
 #include <cmath>
 
+#include "engine/nutation_sums.h"
 #include "engine/nutation_tables.h"
 
 namespace orbitane {
@@ -53,11 +55,6 @@ void Arguments2000A(double T, double out[5]) {
   out[4] = SingleArgument(450160.398036f, -6962890.5431f, 7.4722f, 0.007702f, -0.00005939f, T);
 }
 
-// Linear planetary arguments (radians), single-precision coefficients.
-double PlanetaryArgument(float c0, float c1, double T) {
-  return std::fmod(double(c0) + double(c1) * T, kTwoPi);
-}
-
 NutationAngles FiveTerms(double T, Wanted wanted) {
   auto turns = [](double x) { return (x - std::floor(x)) * kTwoPi; };
   const double om = turns(0.347346 - 5.372447 * T);
@@ -105,40 +102,22 @@ void LuniSolarSeries(const NutationLuniSolarTerm* terms, int count, const double
   }
 }
 
-// Planetary series of IAU 2000A, in units of 0.1 microarcsecond. The argument is built from
-// the first thirteen multipliers; the fourteenth (general precession p_A) is not used.
-void PlanetarySeries(double T, Wanted wanted, double& dpsi, double& deps) {
-  const double arguments[13] = {
-      PlanetaryArgument(2.35555598f, 8328.6914269554f, T),   // l
-      PlanetaryArgument(6.24006013f, 628.301946f, T),        // l'
-      PlanetaryArgument(1.627905234f, 8433.466158131f, T),   // F
-      PlanetaryArgument(5.198466741f, 7771.3771468121f, T),  // D
-      PlanetaryArgument(2.18243920f, -33.757045f, T),        // Omega
-      PlanetaryArgument(4.402608842f, 2608.7903141574f, T),  // Mercury
-      PlanetaryArgument(3.176146697f, 1021.3285546211f, T),  // Venus
-      PlanetaryArgument(1.753470314f, 628.3075849991f, T),   // Earth
-      PlanetaryArgument(6.203480913f, 334.06124267f, T),     // Mars
-      PlanetaryArgument(0.599546497f, 52.9690962641f, T),    // Jupiter
-      PlanetaryArgument(0.874016757f, 21.3299104960f, T),    // Saturn
-      PlanetaryArgument(5.481293872f, 7.4781598567f, T),     // Uranus
-      PlanetaryArgument(5.321159000f, 3.8127774000f, T),     // Neptune
-  };
-  for (int k = 0; k < kNutation2000APlanetaryTerms; ++k) {
-    const NutationPlanetaryTerm& t = kNutation2000APlanetary[k];
-    double a = 0;
-    for (int i = 0; i < 13; ++i) a += t.multipliers[i] * arguments[i];
-    const double s = std::sin(a), c = std::cos(a);
-    if (wanted.longitude) dpsi += t.psiSin * s + t.psiCos * c;
-    if (wanted.obliquity) deps += t.epsCos * c + t.epsSin * s;
-  }
-}
-
+// IAU 2000A, luni-solar and planetary series, in units of 0.1 microarcsecond. The
+// planetary argument is built from the first thirteen multipliers; the fourteenth (general
+// precession p_A) is not used.
 NutationAngles Iau2000A(double T, Wanted wanted) {
   double arguments[5];
   Arguments2000A(T, arguments);
+  const Nutation2000ASums& n = Nutation2000ASeries();
   double dpsi = 0, deps = 0;
-  LuniSolarSeries(kNutation2000ALuniSolar, kNutation2000ALuniSolarTerms, arguments, T, wanted, dpsi, deps);
-  PlanetarySeries(T, wanted, dpsi, deps);
+  if (wanted.longitude) {
+    dpsi = n.s.Sum(arguments) + T * n.sDot.Sum(arguments) + n.cpp.Sum(arguments) + n.psiSin.Sum(&T) +
+           n.psiCos.Sum(&T);
+  }
+  if (wanted.obliquity) {
+    deps = n.c.Sum(arguments) + T * n.cDot.Sum(arguments) + n.spp.Sum(arguments) + n.epsCos.Sum(&T) +
+           n.epsSin.Sum(&T);
+  }
   return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
 }
 
@@ -177,16 +156,40 @@ NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
   }
 }
 
+// The last few results. One position asks for the nutation of its epoch more than once
+// (orientation, observer, the companion positions of the physical quantities), and the
+// value is a function of the model and the epoch alone.
+struct CachedNutation {
+  int32_t model = 0;
+  double T = 0;
+  Wanted parts{false, false};
+  NutationAngles angles;
+};
+
+NutationAngles Cached(const ModelSet& models, double T, Wanted wanted) {
+  thread_local std::array<CachedNutation, 4> cache;
+  thread_local size_t next = 0;
+  for (const CachedNutation& e : cache) {
+    if (e.model == models.nutation && e.T == T && (e.parts.longitude || !wanted.longitude) &&
+        (e.parts.obliquity || !wanted.obliquity))
+      return e.angles;
+  }
+  const NutationAngles angles = Compute(models, T, wanted);
+  cache[next] = {models.nutation, T, wanted, angles};
+  next = (next + 1) % cache.size();
+  return angles;
+}
+
 }  // namespace
 
-NutationAngles Nutation(const ModelSet& models, double T) { return Compute(models, T, {true, true}); }
+NutationAngles Nutation(const ModelSet& models, double T) { return Cached(models, T, {true, true}); }
 
 double NutationInLongitude(const ModelSet& models, double T) {
-  return Compute(models, T, {true, false}).longitude;
+  return Cached(models, T, {true, false}).longitude;
 }
 
 double NutationInObliquity(const ModelSet& models, double T) {
-  return Compute(models, T, {false, true}).obliquity;
+  return Cached(models, T, {false, true}).obliquity;
 }
 
 }  // namespace orbitane

@@ -191,7 +191,8 @@ double SumFast(int m, bool ordered, const double* a, const double* b, const Mult
     case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n);
     case 2: return SumFast<2, Cosine>(ordered, a, b, k, x, n);
     case 3: return SumFast<3, Cosine>(ordered, a, b, k, x, n);
-    default: return SumFast<4, Cosine>(ordered, a, b, k, x, n);
+    case 4: return SumFast<4, Cosine>(ordered, a, b, k, x, n);
+    default: return SumFast<5, Cosine>(ordered, a, b, k, x, n);
   }
 }
 
@@ -224,7 +225,8 @@ double SineSeries::Sum(const double* x) const {
   for (int i = 0; i < arguments_; ++i) bound += maxMultiplier_[i] * std::fabs(x[i]);
   // Beyond the range of the exact reduction (or for a NaN), the library's sine.
   if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x);
-  const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data()};
+  const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data(),
+                      multiplier_[4].data()};
   const double* a = amplitude_.data();
   const double* b = phase_.data();
   const size_t n = amplitude_.size();

@@ -1,4 +1,4 @@
-// A series of terms A sin(B + K1 x1 + ... + Km xm), or A cos(...), with m from 1 to 4
+// A series of terms A sin(B + K1 x1 + ... + Km xm), or A cos(...), with m from 1 to 5
 // arguments, copied at load time out of a theory's file buffer into one array per field so
 // that the sum works on several terms at once, with a polynomial sine of full double
 // accuracy instead of one library call per term.
@@ -9,7 +9,8 @@
 //
 // The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
 // argument that is linear in time and with m = 4 for the main problem (its four Delaunay
-// arguments).
+// arguments); the nutation with m = 5 for its luni-solar series and m = 1 for the planetary
+// one.
 #pragma once
 
 #include <array>
@@ -20,7 +21,7 @@ namespace orbitane {
 
 class SineSeries {
  public:
-  static constexpr int kMaxArguments = 4;
+  static constexpr int kMaxArguments = 5;
 
   SineSeries() = default;
   // ordered: the terms are added strictly in their order, as a plain loop adds them (for

@@ -37,7 +37,7 @@ SineSeries RandomSeries(int arguments, bool cosine, std::mt19937_64& random, dou
   std::uniform_real_distribution<double> amplitude(-10, 10), phase(0, 6.3), multiplier(-multiplierScale, multiplierScale);
   SineSeries series(arguments, cosine);
   for (int n = 0; n < 1003; ++n) {
-    double k[4];
+    double k[5];
     for (double& m : k) m = std::round(multiplier(random));
     series.Add(amplitude(random), phase(random), k);
   }
@@ -46,8 +46,8 @@ SineSeries RandomSeries(int arguments, bool cosine, std::mt19937_64& random, dou
 
 TEST(SineSeries, SumsAgreeWithTheLibrarySumForEveryShape) {
   std::mt19937_64 random(7);
-  const double x[4] = {123.456, -2.5, 8399.7, 0.31};
-  for (int arguments = 1; arguments <= 4; ++arguments) {
+  const double x[5] = {123.456, -2.5, 8399.7, 0.31, 17.0};
+  for (int arguments = 1; arguments <= SineSeries::kMaxArguments; ++arguments) {
     for (bool cosine : {false, true}) {
       const SineSeries series = RandomSeries(arguments, cosine, random, 50);
       ASSERT_EQ(series.Size(), 1003u);

@@ -24,6 +24,20 @@ std::string Trim(const std::string& line) {
 
 }  // namespace
 
+CListHtmlMask::~CListHtmlMask() {
+  // Child lists are taken apart one at a time rather than by recursion, so a damaged
+  // template nested a million levels deep cannot exhaust the stack.
+  std::vector<std::unique_ptr<CListHtmlMask>> pending;
+  for (HtmlMaskItem& item : items)
+    if (item.child) pending.push_back(std::move(item.child));
+  while (!pending.empty()) {
+    std::unique_ptr<CListHtmlMask> list = std::move(pending.back());
+    pending.pop_back();
+    for (HtmlMaskItem& item : list->items)
+      if (item.child) pending.push_back(std::move(item.child));
+  }
+}
+
 // Compiles the template line by line into the mask's tree.
 class CHtmlMask::Compiler {
  public:
@@ -32,10 +46,15 @@ class CHtmlMask::Compiler {
   void AddLine(const std::string& rawLine) {
     const std::string line = Trim(rawLine) + "\n";
     size_t pos = 0;
+    // First occurrence of each marker at or after pos. One found further on stays valid
+    // until pos passes it, so a line full of markers is scanned once, not once per marker.
+    size_t b = line.find(kOpenMarker);
+    size_t c = line.find(kFieldMarker);
+    size_t d = line.find(kCloseMarker);
     for (;;) {
-      const size_t b = line.find(kOpenMarker, pos);
-      const size_t c = line.find(kFieldMarker, pos);
-      const size_t d = line.find(kCloseMarker, pos);
+      if (b != std::string::npos && b < pos) b = line.find(kOpenMarker, pos);
+      if (c != std::string::npos && c < pos) c = line.find(kFieldMarker, pos);
+      if (d != std::string::npos && d < pos) d = line.find(kCloseMarker, pos);
       enum { kNone, kOpen, kField, kClose } choice = kNone;
       size_t at = std::string::npos;
       if (b != std::string::npos && (c == std::string::npos || b < c)) {

@@ -26,7 +26,7 @@ struct HtmlMaskItem {
 class CListHtmlMask {
  public:
   CListHtmlMask() = default;
-  virtual ~CListHtmlMask() = default;
+  virtual ~CListHtmlMask();  // destroys every child list
   CListHtmlMask(const CListHtmlMask&) = delete;
   CListHtmlMask& operator=(const CListHtmlMask&) = delete;
 

@@ -80,6 +80,21 @@ int CxtTextFile::ReadLine(std::string& out) {
     if (c == '\n') break;
     out.push_back(static_cast<char>(c));
   }
+  // A line that exactly fills the buffer still ends here: its line feed is not a line of
+  // its own, or every load and save of such a file would add an empty line.
+  if (out.size() == kLineBufferSize - 1) {
+    const int next = std::getc(stream_);
+    if (next == '\r') {
+      const int after = std::getc(stream_);
+      if (after != '\n') {
+        // A lone CR begins the next line: both go back (the C library keeps them).
+        if (after != EOF) std::ungetc(after, stream_);
+        std::ungetc('\r', stream_);
+      }
+    } else if (next != '\n' && next != EOF) {
+      std::ungetc(next, stream_);
+    }
+  }
   if (std::ferror(stream_)) {
     out.clear();
     return kReadFailed;

@@ -106,7 +106,7 @@ int RunLookPhase(const std::string& phase, int look) {
 
 // Computes a short series and saves the main window as it stands on the screen.
 int TakeScreenshot(const std::string& path) {
-  Frame().SetSize(1200, 820);
+  Frame().SetSize(1240, 1060);
   Frame().Raise();
   Pump(500);
   COrbitaneDocParam p = Doc()->parameters;
@@ -117,7 +117,7 @@ int TakeScreenshot(const std::string& path) {
   Doc()->SetParameters(p);
   Frame().SyncRibbonFromDocument();
   for (int i = 0; i < 3; ++i) ClickRibbonButton(kCmdCalculate);
-  Pump(3000);
+  Pump(6000);
   wxScreenDC screen;
   const wxRect rect = Frame().GetScreenRect();
   wxBitmap shot(rect.width, rect.height);
@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(argc, argv)) return 10;
   // The program's settings and data folder beside the programs, as once installed.
   app->settings.programFolder = ORBITANE_BIN_DIR;
+  app->showStartupWindow = false;  // tested on its own (tests/startup)
   SetMessageBoxHook([](const wxString& text, const wxString& caption, long style) {
     g_boxes.push_back({text, caption, style});
     return (style & wxYES_NO) ? g_answer : wxOK;

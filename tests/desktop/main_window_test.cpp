@@ -28,12 +28,17 @@ class MainWindow : public testing::Test {
     TakeShownBoxes();
     ASSERT_NE(Doc(), nullptr);
     ASSERT_NE(View(), nullptr);
+    installedDialogs_ = GetParameterDialogRunner();
   }
-  void TearDown() override { SetParameterDialogRunner({}); }
+  // A test that answers the dialogs itself gives the program's own dialogs back.
+  void TearDown() override { SetParameterDialogRunner(installedDialogs_); }
 
   static wxString ListText(int commandId) { return Frame().RibbonChoice(commandId)->GetStringSelection(); }
   static bool PageHasResults() { return PageFileText().find("class=\"st3\"") != std::string::npos; }
   static wxListBox* OutputList() { return Frame().Output()->List(); }
+
+ private:
+  ParameterDialogRunner installedDialogs_;
 };
 
 TEST_F(MainWindow, StartsWithANewDocument) {
@@ -185,7 +190,7 @@ TEST_F(MainWindow, StyleMenuStoresTheLook) {
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 215);
 }
 
-TEST_F(MainWindow, CaptionBarTogglesAndOutputListCopies) {
+TEST_F(MainWindow, CaptionBarToggles) {
   ASSERT_FALSE(Frame().CaptionBar()->IsShown());
   SendMenuCommand(kCmdCaptionBar);
   EXPECT_TRUE(Frame().CaptionBar()->IsShown());

@@ -13,6 +13,7 @@
 
 #include "engine/position_engine.h"
 #include "platform/paths.h"
+#include "shell/desktop/dialogs/parameter_dialog.h"
 #include "shell/desktop/doc_template.h"
 #include "shell/desktop/main_frame.h"
 #include "shell/desktop/orbitane_doc.h"
@@ -80,6 +81,7 @@ bool COrbitaneApp::OnInit() {
                     DocumentExtension().Mid(1), DocumentTypeField(5), DocumentTypeField(6),
                     wxCLASSINFO(COrbitaneDoc), wxCLASSINFO(COrbitaneView));
 
+  InstallDialogWindows();  // the ribbon's dialog buttons and the About command
   auto* frame = new CMainFrame(docManager_);
   SetTopWindow(frame);
   wxPersistentRegisterAndRestore(frame, "MainFrame");

@@ -1,0 +1,390 @@
+// The parameter dialogs, About and Credits windows opened from the main window under Xvfb:
+// filled from the record, written back on OK (record and page change), left without effect
+// by "Annuler", and their warnings keeping them open.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/hyperlink.h>
+#include <wx/imaglist.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/webview.h>
+
+#include "calculation/doc_param.h"
+#include "calculation/formatters.h"
+#include "shell/desktop/dialogs/dlg_about.h"
+#include "shell/desktop/dialogs/dlg_calculated_values.h"
+#include "shell/desktop/dialogs/dlg_coordinates.h"
+#include "shell/desktop/dialogs/dlg_date_time.h"
+#include "shell/desktop/dialogs/dlg_iteration.h"
+#include "shell/desktop/dialogs/dlg_lists.h"
+#include "shell/desktop/dialogs/dlg_object.h"
+#include "shell/desktop/dialogs/masked_edit.h"
+#include "shell/desktop/main_frame.h"
+#include "shell/desktop/orbitane_app.h"
+#include "shell/desktop/orbitane_doc.h"
+#include "shell/desktop/orbitane_view.h"
+#include "tests/desktop/gui_harness.h"
+#include "tests/dialogs/dialog_harness.h"
+
+namespace orbitane {
+
+void Press(wxWindow& dialog, int buttonId) {
+  wxWindow* button = dialog.FindWindow(buttonId);
+  ASSERT_NE(button, nullptr) << buttonId;
+  wxCommandEvent click(wxEVT_BUTTON, buttonId);
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
+}
+
+void TypeInto(wxWindow* control, const wxString& keys, long caret) {
+  ASSERT_NE(control, nullptr);
+  if (auto* text = dynamic_cast<wxTextCtrl*>(control)) text->SetInsertionPoint(caret);
+  for (wxUniChar ch : keys) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_uniChar = static_cast<wxChar>(ch.GetValue());
+    key.m_keyCode = static_cast<int>(ch.GetValue());
+    key.SetEventObject(control);
+    control->ProcessWindowEvent(key);
+  }
+}
+
+namespace {
+
+wxString U(const char* text) { return wxString::FromUTF8(text); }
+
+template <class T>
+T* Control(wxWindow& dialog, int id) {
+  T* control = dynamic_cast<T*>(dialog.FindWindow(id));
+  EXPECT_NE(control, nullptr) << id;
+  return control;
+}
+
+wxTreeItemId FindItem(wxTreeCtrl* tree, wxTreeItemId from, const wxString& text) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId item = tree->GetFirstChild(from, cookie); item.IsOk(); item = tree->GetNextChild(from, cookie)) {
+    if (tree->GetItemText(item) == text) return item;
+    if (wxTreeItemId inner = FindItem(tree, item, text); inner.IsOk()) return inner;
+  }
+  return {};
+}
+
+class Dialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    AnswerBoxesWith(wxNO);
+    SendMenuCommand(wxID_NEW);
+    Pump();
+    TakeShownBoxes();
+    ASSERT_NE(Doc(), nullptr);
+  }
+
+  // Puts a record into the document and shows it, as opening a file would.
+  static void Load(const COrbitaneDocParam& p) {
+    Doc()->SetParameters(p);
+    Frame().SyncRibbonFromDocument();
+  }
+
+  static void ExpectOneWarning(const char* text) {
+    const std::vector<ShownBox> boxes = TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U(text));
+    EXPECT_EQ(boxes[0].caption, U("Erreur"));
+    EXPECT_TRUE(boxes[0].style & wxICON_WARNING);
+  }
+
+  static bool PageHas(const char* text) { return PageFileText().find(text) != std::string::npos; }
+};
+
+TEST_F(Dialogs, BodyTreeChoosesABodyAndRefusesTheHeadings) {
+  WhenShown<CDlgObject>([](CDlgObject& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Choix du corps"));
+    wxTreeCtrl* tree = dlg.Tree();
+    ASSERT_NE(tree->GetImageList(), nullptr);
+    EXPECT_EQ(tree->GetImageList()->GetImageCount(), 13);
+    int width = 0, height = 0;
+    EXPECT_TRUE(tree->GetImageList()->GetSize(0, width, height));
+    EXPECT_EQ(wxSize(width, height), wxSize(24, 24));
+    // The record's body is selected, under an opened "Terre".
+    const wxTreeItemId moon = tree->GetSelection();
+    ASSERT_TRUE(moon.IsOk());
+    EXPECT_EQ(tree->GetItemText(moon), "Lune");
+    EXPECT_EQ(tree->GetItemText(tree->GetItemParent(moon)), "Terre");
+    EXPECT_TRUE(tree->IsExpanded(tree->GetItemParent(moon)));
+    EXPECT_EQ(tree->GetItemImage(moon), 5);
+
+    // A heading is refused, by OK with a warning and by a double click without one.
+    const wxTreeItemId dwarfs = FindItem(tree, tree->GetRootItem(), U("Planètes naines"));
+    ASSERT_TRUE(dwarfs.IsOk());
+    EXPECT_EQ(tree->GetItemImage(dwarfs), 11);
+    tree->SelectItem(dwarfs);
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning("Vous devez choisir un objet valide");
+    wxTreeEvent twice(wxEVT_TREE_ITEM_ACTIVATED, tree, dwarfs);
+    tree->ProcessWindowEvent(twice);
+    EXPECT_TRUE(dlg.IsModal());
+    EXPECT_TRUE(TakeShownBoxes().empty());
+
+    // A double click on Pluto is OK.
+    const wxTreeItemId pluto = FindItem(tree, tree->GetRootItem(), U("Pluton"));
+    ASSERT_TRUE(pluto.IsOk());
+    tree->SelectItem(pluto);
+    wxTreeEvent choose(wxEVT_TREE_ITEM_ACTIVATED, tree, pluto);
+    tree->ProcessWindowEvent(choose);
+    EXPECT_FALSE(dlg.IsModal());
+  });
+  ClickRibbonButton(kCmdBody);
+  EXPECT_EQ(Doc()->parameters.bodyKind, 2);
+  EXPECT_EQ(Doc()->parameters.dwarfPlanetId, 1);
+  EXPECT_EQ(Frame().BodyButtonImage(), 13);
+  EXPECT_TRUE(PageHas("Pluton"));
+
+  // Back to Mars with OK; the dwarf planet stays recorded.
+  WhenShown<CDlgObject>([](CDlgObject& dlg) {
+    EXPECT_EQ(dlg.Tree()->GetItemText(dlg.Tree()->GetSelection()), "Pluton");
+    dlg.Tree()->SelectItem(FindItem(dlg.Tree(), dlg.Tree()->GetRootItem(), "Mars"));
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdBody);
+  EXPECT_EQ(Doc()->parameters.bodyKind, 1);
+  EXPECT_EQ(Doc()->parameters.bodyId, 32);
+  EXPECT_EQ(Doc()->parameters.dwarfPlanetId, 1);
+  EXPECT_EQ(Frame().BodyButtonImage(), 8);
+  EXPECT_TRUE(PageHas("Mars"));
+}
+
+TEST_F(Dialogs, EpochFromTheFieldsTheJ2000ButtonAndTyping) {
+  COrbitaneDocParam p = Doc()->parameters;
+  p.epoch = {-1234, 5, 6, 7, 8, 9, 10, 1};
+  Load(p);
+  const std::string page = PageFileText();
+  WhenShown<CDlgDateTime>([](CDlgDateTime& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Époque"));
+    auto* date = Control<CMaskedEdit>(dlg, CDlgDateTime::kDateId);
+    auto* time = Control<CMaskedEdit>(dlg, CDlgDateTime::kTimeId);
+    auto* beforeEra = Control<wxCheckBox>(dlg, CDlgDateTime::kBeforeEraId);
+    EXPECT_EQ(date->GetValue(), "1234/05/06");
+    EXPECT_EQ(time->GetValue(), "07:08:09,010");
+    EXPECT_TRUE(beforeEra->GetValue());
+    EXPECT_EQ(beforeEra->GetLabel(), U("Année avant notre ère"));
+    EXPECT_EQ(Control<wxWindow>(dlg, CDlgDateTime::kNowId)->GetLabel(), "Maintenant");
+    Press(dlg, CDlgDateTime::kJ2000Id);
+    EXPECT_EQ(date->GetValue(), "2000/01/01");
+    EXPECT_EQ(time->GetValue(), "12:00:00,000");
+    EXPECT_FALSE(beforeEra->GetValue());
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdEpoch);
+  EXPECT_EQ(Doc()->parameters.epoch, (EpochRecord{2000, 1, 1, 12, 0, 0, 0, 1}));
+  EXPECT_EQ(Frame().EpochButtonText(), wxString::FromUTF8(FormatEpoch(Doc()->parameters, false)));
+  EXPECT_NE(PageFileText(), page);
+
+  // Typed over the template: month 13 is refused and the dialog stays open with the input;
+  // 0500/02/30 before the era is taken as it stands.
+  WhenShown<CDlgDateTime>([](CDlgDateTime& dlg) {
+    auto* date = Control<CMaskedEdit>(dlg, CDlgDateTime::kDateId);
+    TypeInto(date, "2000x1301");  // the letter is refused
+    EXPECT_EQ(date->GetValue(), "2000/13/01");
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning("L'époque est incorrecte.");
+    EXPECT_EQ(date->GetInputText(), "20001301");
+    TypeInto(date, "05000230");
+    dynamic_cast<wxCheckBox*>(dlg.FindWindow(CDlgDateTime::kBeforeEraId))->SetValue(true);
+    Press(dlg, wxID_OK);
+    EXPECT_FALSE(dlg.IsModal());
+  });
+  ClickRibbonButton(kCmdEpoch);
+  EXPECT_EQ(Doc()->parameters.epoch, (EpochRecord{-500, 2, 30, 12, 0, 0, 0, 1}));
+}
+
+TEST_F(Dialogs, SiteTypedWithItsChecks) {
+  WhenShown<CDlgCoordinates>([](CDlgCoordinates& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Coordonnées topographiques"));
+    auto* longitude = Control<CMaskedEdit>(dlg, CDlgCoordinates::kLongitudeId);
+    auto* latitude = Control<CMaskedEdit>(dlg, CDlgCoordinates::kLatitudeId);
+    auto* altitude = Control<wxTextCtrl>(dlg, CDlgCoordinates::kAltitudeId);
+    EXPECT_EQ(longitude->GetValue(), U("002°39'16,00\""));
+    EXPECT_EQ(latitude->GetValue(), U("49°35'23,00\""));
+    EXPECT_TRUE(Control<wxRadioButton>(dlg, CDlgCoordinates::kEastId)->GetValue());
+    EXPECT_TRUE(Control<wxRadioButton>(dlg, CDlgCoordinates::kNorthId)->GetValue());
+    EXPECT_EQ(altitude->GetValue(), "104");
+
+    TypeInto(longitude, "180");
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning("La localisation est incorrecte.");
+    TypeInto(longitude, "256");
+    Press(dlg, wxID_OK);
+    ExpectOneWarning("La localisation est incorrecte.");
+
+    TypeInto(longitude, "179595999");
+    TypeInto(latitude, "90590000");
+    Control<wxRadioButton>(dlg, CDlgCoordinates::kWestId)->SetValue(true);
+    Control<wxRadioButton>(dlg, CDlgCoordinates::kSouthId)->SetValue(true);
+    altitude->ChangeValue("-430");  // below sea level
+    Press(dlg, wxID_OK);
+    EXPECT_FALSE(dlg.IsModal());
+  });
+  const wxString before = wxString::FromUTF8(PageFileText());
+  ClickRibbonButton(kCmdSite);
+  EXPECT_EQ(Doc()->parameters.site, (SiteRecord{1, 179, 59, 59, 99, -1, 90, 59, 0, 0, -430, 1}))
+      << "altitude " << Doc()->parameters.site.altitude;
+  EXPECT_NE(wxString::FromUTF8(PageFileText()), before);
+}
+
+TEST_F(Dialogs, IterationsShowTheCountAndWriteTheSeries) {
+  COrbitaneDocParam p = Doc()->parameters;
+  p.iteration = {40000, 2, 4, 1};
+  Load(p);
+  const std::string page = PageFileText();
+  WhenShown<CDlgIteration>([](CDlgIteration& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Choix des itérations"));
+    auto* count = Control<wxSpinCtrl>(dlg, CDlgIteration::kCountId);
+    EXPECT_EQ(count->GetValue(), 40000);
+    EXPECT_EQ(count->GetMax(), 99999);
+    auto* unit = Control<wxChoice>(dlg, CDlgIteration::kUnitId);
+    EXPECT_EQ(unit->GetStringSelection(), "Jour");
+    EXPECT_EQ(unit->GetCount(), 5u);
+    count->SetValue(12);
+    unit->SetSelection(2);
+    Control<wxTextCtrl>(dlg, CDlgIteration::kStepId)->ChangeValue("6");
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdIterations);
+  EXPECT_EQ(Doc()->parameters.iteration, (IterationRecord{12, 6, 3, 1}));
+  EXPECT_NE(PageFileText(), page);
+}
+
+TEST_F(Dialogs, ListsAndBoxesWriteTheirFields) {
+  WhenShown<CDlgAdvancedParams>([](CDlgAdvancedParams& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Paramètres avancés"));
+    auto* precession = Control<wxChoice>(dlg, 1001);
+    EXPECT_EQ(precession->GetStringSelection(), "UAI 2006 (ex P03)");
+    precession->SetSelection(0);
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdAdvanced);
+  EXPECT_EQ(Doc()->parameters.precessionModel, 3);
+  EXPECT_TRUE(PageHas("Lieske 1977"));
+
+  WhenShown<CDlgPreferences>([](CDlgPreferences& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("Préférences"));
+    auto* distance = Control<wxChoice>(dlg, 1028);
+    EXPECT_EQ(distance->GetStringSelection(), "km");
+    distance->SetSelection(4);
+    EXPECT_EQ(distance->GetStringSelection(), "UA");
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdPreferences);
+  EXPECT_EQ(Doc()->parameters.units.distance, 5);
+
+  WhenShown<CDlgCalculatedValues>([](CDlgCalculatedValues& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U(" Valeurs calculées"));
+    EXPECT_FALSE(Control<wxCheckBox>(dlg, 1050)->IsEnabled());
+    EXPECT_TRUE(Control<wxCheckBox>(dlg, 1050)->GetValue());
+    Control<wxCheckBox>(dlg, 1019)->SetValue(true);
+    Press(dlg, wxID_OK);
+  });
+  ClickRibbonButton(kCmdComputedValues);
+  EXPECT_EQ(Doc()->parameters.computedValues, (ComputedValues{1, 1, 0, 0, 0}));
+  EXPECT_TRUE(PageHas("Lever, passage au méridien, coucher"));
+}
+
+// Every dialog, something changed, then "Annuler": record and page stay as they were.
+TEST_F(Dialogs, CancelChangesNothing) {
+  struct Case {
+    int command;
+    std::function<void()> queue;
+  } cases[] = {
+      {kCmdBody, [] { WhenShown<CDlgObject>([](CDlgObject& d) {
+         d.Tree()->SelectItem(FindItem(d.Tree(), d.Tree()->GetRootItem(), "Mars"));
+         Press(d, wxID_CANCEL); }); }},
+      {kCmdEpoch, [] { WhenShown<CDlgDateTime>([](CDlgDateTime& d) {
+         Press(d, CDlgDateTime::kJ2000Id); Press(d, wxID_CANCEL); }); }},
+      {kCmdSite, [] { WhenShown<CDlgCoordinates>([](CDlgCoordinates& d) {
+         TypeInto(d.FindWindow(CDlgCoordinates::kLongitudeId), "100"); Press(d, wxID_CANCEL); }); }},
+      {kCmdIterations, [] { WhenShown<CDlgIteration>([](CDlgIteration& d) {
+         Control<wxSpinCtrl>(d, CDlgIteration::kCountId)->SetValue(77); Press(d, wxID_CANCEL); }); }},
+      {kCmdAdvanced, [] { WhenShown<CDlgAdvancedParams>([](CDlgAdvancedParams& d) {
+         Control<wxChoice>(d, 1020)->SetSelection(0); Press(d, wxID_CANCEL); }); }},
+      {kCmdPreferences, [] { WhenShown<CDlgPreferences>([](CDlgPreferences& d) {
+         Control<wxChoice>(d, 1028)->SetSelection(0); Press(d, wxID_CANCEL); }); }},
+      {kCmdComputedValues, [] { WhenShown<CDlgCalculatedValues>([](CDlgCalculatedValues& d) {
+         Control<wxCheckBox>(d, 1023)->SetValue(true); Press(d, wxID_CANCEL); }); }},
+  };
+  for (const Case& c : cases) {
+    const COrbitaneDocParam before = Doc()->parameters;
+    const std::string page = PageFileText();
+    c.queue();
+    ClickRibbonButton(c.command);
+    EXPECT_EQ(Doc()->parameters, before) << c.command;
+    EXPECT_EQ(PageFileText(), page) << c.command;
+    EXPECT_FALSE(Doc()->IsModified()) << c.command;
+  }
+  EXPECT_TRUE(TakeShownBoxes().empty());
+}
+
+TEST_F(Dialogs, AboutShowsTheProductLinkAndOpensTheCredits) {
+  // The product page comes from the settings file.
+  ProgramSettings& settings = TheApp().settings;
+  const ProgramSettings kept = settings;
+  const std::string folder = ScratchFolder() + "about/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "Orbitane.ini") << "[Info]\r\nUrlProduct=http://127.0.0.1:9/zezudoror/orbitane.htm\r\n";
+  settings.settingsFolder = folder;
+
+  wxString creditsUrl;
+  WhenShown<CDlgAbout>([&creditsUrl](CDlgAbout& dlg) {
+    EXPECT_EQ(dlg.GetTitle(), U("À propos de Orbitane"));
+    std::vector<wxString> texts;
+    for (wxWindow* child : dlg.GetChildren())
+      if (dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxHyperlinkCtrl*>(child)) texts.push_back(child->GetLabel());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), U("Logiciel Orbitane (suite Velquor)")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), U("Version 0.2")), texts.end());
+    EXPECT_EQ(dlg.Link()->GetLabel(), U("Accès au site Internet d'Orbitane"));
+    EXPECT_EQ(dlg.Link()->GetURL(), "http://127.0.0.1:9/zezudoror/orbitane.htm");
+    EXPECT_TRUE(dlg.Link()->IsEnabled());
+    EXPECT_EQ(Control<wxWindow>(dlg, CDlgAbout::kCreditsId)->GetLabel(), U("Crédits"));
+
+    // "Crédits" shows the page of the data folder; the window closes once it has loaded.
+    WhenShown<CDlgCredits>([&creditsUrl](CDlgCredits& credits) {
+      EXPECT_EQ(credits.GetTitle(), U("Crédits"));
+      wxWebView* browser = credits.Browser();
+      ASSERT_NE(browser, nullptr);
+      wxTimer giveUp;  // a page that never loads must not hold the suite
+      giveUp.Bind(wxEVT_TIMER, [&credits](wxTimerEvent&) { credits.EndModal(wxID_CANCEL); });
+      browser->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& e) {
+        creditsUrl = e.GetURL();
+        credits.EndModal(wxID_OK);
+      });
+      giveUp.StartOnce(30000);
+      while (credits.IsModal()) wxEventLoopBase::GetActive()->Dispatch();
+    });
+    Press(dlg, CDlgAbout::kCreditsId);
+    EXPECT_TRUE(dlg.IsModal());
+    Press(dlg, wxID_OK);
+  });
+  SendMenuCommand(kCmdAbout);
+  EXPECT_TRUE(creditsUrl.EndsWith("/data/orbitane-credits.htm")) << creditsUrl;
+
+  // Without the setting the link is there, but leads nowhere.
+  settings.settingsFolder = ScratchFolder() + "nowhere/";
+  WhenShown<CDlgAbout>([](CDlgAbout& dlg) { EXPECT_FALSE(dlg.Link()->IsEnabled()); });
+  SendMenuCommand(kCmdAbout);
+  settings = kept;
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -1,7 +1,13 @@
 // The theories behind every body, loaded once on first need from the data folder, and the
 // single place where the engine evaluates them.
+//
+// The last few evaluations are kept with their TDB epoch: within a run the same theory is
+// asked again at the same epoch (the Earth for the body and for the Sun, the body and the
+// Sun for the physical quantities, the last step of an event search), and the kept result
+// is the very value a new evaluation would give.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -40,7 +46,20 @@ class BodyTheories {
   bool Moon(bool raw, double T, Vector3& position);
   bool Pluto(double T, Vector3& position);
 
+  // Keys of the kept evaluations: the VSOP87B planet index, or one of these.
+  enum : int { kKeyMoonRaw = kVsopPlanetCount, kKeyMoonJ2000, kKeyPluto };
+  struct Kept {
+    int key = -1;
+    double T = 0;
+    Vector3 position;
+    double distance = 0;  // the theory's own distance: R, or the lunar distance
+  };
+  const Kept* Find(int key, double T) const;
+  void Keep(int key, double T, const Vector3& position, double distance);
+
   std::string dataDirectory_;
+  std::array<Kept, 8> kept_{};
+  size_t nextKept_ = 0;
   VsopTheory vsop_;
   ElpTheory elp_;
   PlutoState pluto_;

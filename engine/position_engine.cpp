@@ -123,6 +123,14 @@ bool PositionEngine::TheoryPasses(int passes) {
   PositionRequest& r = *request_;
   for (int i = 0; i <= passes; ++i) {
     // Astrometric places keep the Earth at the epoch of observation.
+    // Without the Earth to add, the first of two passes needs only the body's distance from
+    // the theory's centre: the distance series alone give it (not for Pluto, whose theory
+    // has no shorter way).
+    if (i < passes && !flags_.needsEarth && r.bodyKind == kBodyKindSolarSystem) {
+      if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, lightDistance_)) return false;
+      r.epochTdb -= lightDistance_ / kSpeedOfLight / kSecondsPerCentury;
+      continue;
+    }
     const bool evaluateEarth = flags_.needsEarth && !(i == 1 && r.system == kSystemAstrometricJ2000);
     if (evaluateEarth) {
       if (!theories_.Earth(r.epochTdb, earthCurrent_)) return false;

@@ -55,7 +55,8 @@ bool Shoot(const std::string& name, const wxRect* area = nullptr) {
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
-  const bool ok = wxExecute(argv.data(), wxEXEC_SYNC) == 0;
+  // Blocking without an event loop of its own: the windows must not move on meanwhile.
+  const bool ok = wxExecute(argv.data(), wxEXEC_BLOCK) == 0;
   std::fprintf(stderr, "%s %s\n", ok ? "written" : "FAILED", (g_output + name).c_str());
   return ok;
 }
@@ -83,7 +84,9 @@ class Photographer : public wxModalDialogHook {
     } else if (auto* progress = dynamic_cast<CDlgProgress*>(dialog)) {
       // Before the run starts: the bar is set where a run would have it a while in.
       dialog->CallAfter([progress] {
+        Settle();
         progress->Bar()->SetValue(300);
+        progress->Bar()->Update();
         Settle();
         Shoot("setup-progress.png");
       });

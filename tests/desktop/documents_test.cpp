@@ -137,11 +137,14 @@ TEST_F(Documents, ChangesAreNotDroppedWithoutAsking) {
   EXPECT_FALSE(Doc()->IsModified());
 }
 
-// Runs this test program once more as a separate start of the desktop program.
-int StartAgain(const std::string& phase, int look, const std::string& configHome) {
+// Runs this test program once more as a separate start of the desktop program, with an
+// optional document on its command line.
+int StartAgain(const std::string& phase, int look, const std::string& configHome,
+               const std::string& document = {}, int boxes = 0) {
   const std::string command = "ORBITANE_GUI_PHASE=" + phase + " ORBITANE_GUI_LOOK=" + std::to_string(look) +
-                              " XDG_CONFIG_HOME='" + configHome + "' '" +
-                              std::filesystem::read_symlink("/proc/self/exe").string() + "' >/dev/null 2>&1";
+                              " ORBITANE_GUI_BOXES=" + std::to_string(boxes) + " XDG_CONFIG_HOME='" +
+                              configHome + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "'" + (document.empty() ? "" : " '" + document + "'") + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -155,6 +158,27 @@ TEST(Restart, TheStyleIsKeptAcrossARestart) {
   std::ifstream in(config + "/Velquor/Orbitane.ini");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("ApplicationLook=217"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+TEST(CommandLine, TheNamedDocumentIsOpenedAtStart) {
+  const std::string config = ScratchFolder() + "command-line-config";
+  COrbitaneDocParam p;
+  p.timeScale = kScaleUtc;
+  const std::string path = ScratchFolder() + "start.orbx";
+  ASSERT_EQ(SaveDocumentFile(path, p), DocFileStatus::Ok);
+  EXPECT_EQ(StartAgain("check-document", kScaleUtc, config, path), 0);
+
+  // A file that cannot be read: one error box, and the program starts with a new document.
+  const std::string cut = ScratchFolder() + "cut.orbx";
+  ASSERT_EQ(SaveDocumentFile(cut, p), DocFileStatus::Ok);
+  std::filesystem::resize_file(cut, 100);
+  EXPECT_EQ(StartAgain("check-document", kScaleTt, config, cut, 1), 0);
 }
 
 }  // namespace

@@ -101,6 +101,14 @@ int RunLookPhase(const std::string& phase, int look) {
     return CMainFrame::ApplicationLook() == look ? 0 : 2;
   }
   if (phase == "check-look") return CMainFrame::ApplicationLook() == look ? 0 : 3;
+  if (phase == "check-document") {
+    // The document named on the command line is open (look: the time scale expected), and
+    // as many message boxes were shown as ORBITANE_GUI_BOXES says.
+    const char* boxes = std::getenv("ORBITANE_GUI_BOXES");
+    if (!Doc() || Doc()->parameters.timeScale != look) return 5;
+    if (TakeShownBoxes().size() != static_cast<size_t>(std::atoi(boxes ? boxes : "0"))) return 6;
+    return Frame().IsShown() ? 0 : 7;
+  }
   return 4;
 }
 

@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -229,6 +230,57 @@ TEST_F(SetupWindowsTest, AnnulerInTheProgressEndsWithInstallationEchouee) {
   EXPECT_FALSE(fs::exists(target_ + "/Uncoil.unr"));
   std::string value;
   EXPECT_FALSE(Registry(kHkeyLocalMachine).GetValue("Software\\Velquor\\Orbitane", "InstallDir", &value));
+}
+
+// Presses "Annuler" as soon as the run reports its first bytes (each report is a call
+// that the worker waits for on the windows' thread).
+class CancelAtFirstBytes : public wxEventFilter {
+ public:
+  CancelAtFirstBytes() { wxEvtHandler::AddFilter(this); }
+  ~CancelAtFirstBytes() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    auto* progress = dynamic_cast<CDlgProgress*>(event.GetEventObject());
+    if (!pressed && progress != nullptr && event.GetEventType() == wxEVT_ASYNC_METHOD_CALL) {
+      pressed = true;
+      progress->CallAfter([progress] { PressButton(progress, wxID_CANCEL); });
+    }
+    return Event_Skip;
+  }
+  bool pressed = false;
+};
+
+TEST_F(SetupWindowsTest, AnnulerDuringTheCopyFinishesTheFileAndSkipsTheRest) {
+  REQUIRE_DISPLAY();
+  for (int i = 0; i < 20; ++i)
+    Sandbox::WriteFile(media_ + "Package/data/part" + std::to_string(i), std::string(1000, 'd'));
+  SetupAutopilot pilot(Plan(AutopilotPlan::Action::kInstall));
+  bool cancelDisabled = false;
+  pilot.onExit = [&](wxDialog& dlg) {
+    if (auto* progress = dynamic_cast<CDlgProgress*>(&dlg)) {
+      progressResult_ = progress->GetReturnCode();
+      cancelDisabled = !progress->CancelButton()->IsEnabled();
+    }
+  };
+  CancelAtFirstBytes canceller;
+  {
+    CSetupDlg background(nullptr, script_);
+    EXPECT_EQ(background.ShowModal(), wxID_CANCEL);
+  }
+  EXPECT_TRUE(canceller.pressed);
+  EXPECT_EQ(progressResult_, kProgressCancelled);
+  EXPECT_TRUE(cancelDisabled);
+  ASSERT_EQ(pilot.Messages().size(), 1u);
+  EXPECT_EQ(pilot.Messages()[0].text, "Installation échouée");
+  int copied = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(target_)) {
+    if (!entry.is_regular_file()) continue;
+    ++copied;
+    const std::string source = media_ + "Package/" + fs::relative(entry.path(), target_).string();
+    EXPECT_EQ(entry.file_size(), fs::file_size(source)) << entry.path();  // whole files only
+  }
+  EXPECT_GE(copied, 1);
+  EXPECT_LT(copied, 24);
+  EXPECT_FALSE(fs::exists(target_ + "/Uncoil.unr"));
 }
 
 TEST_F(SetupWindowsTest, AFailedRunEndsWithInstallationEchouee) {

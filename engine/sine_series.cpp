@@ -158,6 +158,15 @@ __attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const double
       sum1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j + 4), sine1, sum1);
     }
   }
+  for (; j + 4 <= n; j += 4) {
+    const __m256d sine = TrigAvx2<Cosine>(AngleAvx2<M>(b, k, xs, j));
+    if (Ordered) {
+      _mm256_store_pd(terms, _mm256_mul_pd(_mm256_loadu_pd(a + j), sine));
+      for (int i = 0; i < 4; ++i) sum += terms[i];
+    } else {
+      sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), sine, sum0);
+    }
+  }
   if (!Ordered) {
     _mm256_store_pd(terms, _mm256_add_pd(sum0, sum1));
     sum = (terms[0] + terms[1]) + (terms[2] + terms[3]);
@@ -173,26 +182,29 @@ bool HasAvx2() {
 
 #endif
 
+// n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
 template <int M, bool Cosine>
-double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n) {
+double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n,
+               size_t padded) {
 #ifdef ORBITANE_SINE_SERIES_AVX2
   if (HasAvx2())
-    return ordered ? SumAvx2<M, Cosine, true>(a, b, k, x, n) : SumAvx2<M, Cosine, false>(a, b, k, x, n);
+    return ordered ? SumAvx2<M, Cosine, true>(a, b, k, x, padded) : SumAvx2<M, Cosine, false>(a, b, k, x, padded);
 #else
   (void)ordered;
+  (void)padded;
 #endif
   return SumScalar<M, Cosine>(a, b, k, x, 0, n);
 }
 
 template <bool Cosine>
 double SumFast(int m, bool ordered, const double* a, const double* b, const Multipliers& k, const double* x,
-               size_t n) {
+               size_t n, size_t padded) {
   switch (m) {
-    case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n);
-    case 2: return SumFast<2, Cosine>(ordered, a, b, k, x, n);
-    case 3: return SumFast<3, Cosine>(ordered, a, b, k, x, n);
-    case 4: return SumFast<4, Cosine>(ordered, a, b, k, x, n);
-    default: return SumFast<5, Cosine>(ordered, a, b, k, x, n);
+    case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n, padded);
+    case 2: return SumFast<2, Cosine>(ordered, a, b, k, x, n, padded);
+    case 3: return SumFast<3, Cosine>(ordered, a, b, k, x, n, padded);
+    case 4: return SumFast<4, Cosine>(ordered, a, b, k, x, n, padded);
+    default: return SumFast<5, Cosine>(ordered, a, b, k, x, n, padded);
   }
 }
 
@@ -205,19 +217,28 @@ SineSeries::SineSeries(int arguments, bool cosine, bool ordered)
     : arguments_(std::clamp(arguments, 1, kMaxArguments)), cosine_(cosine), ordered_(ordered) {}
 
 void SineSeries::Reserve(size_t terms) {
-  amplitude_.reserve(terms);
-  phase_.reserve(terms);
-  for (int i = 0; i < arguments_; ++i) multiplier_[i].reserve(terms);
+  const size_t padded = (terms + kBlock - 1) / kBlock * kBlock;
+  amplitude_.reserve(padded);
+  phase_.reserve(padded);
+  for (int i = 0; i < arguments_; ++i) multiplier_[i].reserve(padded);
 }
 
 void SineSeries::Add(double amplitude, double phase, const double* multipliers) {
-  amplitude_.push_back(amplitude);
-  phase_.push_back(phase);
+  // The arrays grow by whole blocks of zero terms (amplitude 0 adds exactly nothing), so
+  // that the sum runs over whole blocks without a remainder.
+  if (size_ % kBlock == 0) {
+    amplitude_.resize(size_ + kBlock, 0.0);
+    phase_.resize(size_ + kBlock, 0.0);
+    for (int i = 0; i < arguments_; ++i) multiplier_[i].resize(size_ + kBlock, 0.0);
+  }
+  amplitude_[size_] = amplitude;
+  phase_[size_] = phase;
   maxPhase_ = std::max(maxPhase_, std::fabs(phase));
   for (int i = 0; i < arguments_; ++i) {
-    multiplier_[i].push_back(multipliers[i]);
+    multiplier_[i][size_] = multipliers[i];
     maxMultiplier_[i] = std::max(maxMultiplier_[i], std::fabs(multipliers[i]));
   }
+  ++size_;
 }
 
 double SineSeries::Sum(const double* x) const {
@@ -229,14 +250,13 @@ double SineSeries::Sum(const double* x) const {
                       multiplier_[4].data()};
   const double* a = amplitude_.data();
   const double* b = phase_.data();
-  const size_t n = amplitude_.size();
-  return cosine_ ? SumFast<true>(arguments_, ordered_, a, b, k, x, n)
-                 : SumFast<false>(arguments_, ordered_, a, b, k, x, n);
+  return cosine_ ? SumFast<true>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size())
+                 : SumFast<false>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size());
 }
 
 double SineSeries::SumWithLibrarySine(const double* x) const {
   double sum = 0;
-  for (size_t j = 0; j < amplitude_.size(); ++j) {
+  for (size_t j = 0; j < size_; ++j) {
     double angle = phase_[j];
     for (int i = 0; i < arguments_; ++i) angle = angle + multiplier_[i][j] * x[i];
     sum += amplitude_[j] * (cosine_ ? std::cos(angle) : std::sin(angle));

@@ -39,7 +39,7 @@ class SineSeries {
   // terms: the way taken when an angle could be too large for the fast reduction.
   double SumWithLibrarySine(const double* x) const;
 
-  size_t Size() const { return amplitude_.size(); }
+  size_t Size() const { return size_; }
   int Arguments() const { return arguments_; }
   bool IsCosine() const { return cosine_; }
 
@@ -47,6 +47,8 @@ class SineSeries {
   int arguments_ = 1;
   bool cosine_ = false;
   bool ordered_ = false;
+  static constexpr size_t kBlock = 4;  // terms summed together
+  size_t size_ = 0;                    // terms added; the arrays are padded to whole blocks
   std::vector<double> amplitude_;
   std::vector<double> phase_;
   std::array<std::vector<double>, kMaxArguments> multiplier_;

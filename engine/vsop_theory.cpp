@@ -39,8 +39,10 @@ std::array<SineSeries, kVsopSeriesPerPlanet> CopySeries(const std::vector<double
   const double* term = terms.data();
   for (int s = 0; s < kVsopSeriesPerPlanet; ++s) {
     const int count = kVsopSeriesTerms[planet][s];
-    // The longitude grows with time and is not reduced: its terms are added in file order.
-    sums[s] = SineSeries(1, true, s < kVsopPowers);
+    // The longitude is not reduced and L1 holds the mean motion (thousands of radians per
+    // millennium for the inner planets): its terms are added in file order so that its
+    // sum rounds as the plain sum does. The other sums stay small.
+    sums[s] = SineSeries(1, true, s == 1);
     sums[s].Reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i, term += kVsopTermDoubles) sums[s].Add(term[0], term[1], &term[2]);
   }

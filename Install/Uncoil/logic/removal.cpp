@@ -84,7 +84,7 @@ bool IsRemovablePath(const std::string& path) {
   return !path.empty() && path[0] == '/' && path.find_first_not_of('/') != std::string::npos;
 }
 
-bool IsExistingFolder(const std::string& path) {
+bool IsRealFolder(const std::string& path) {
   if (path.empty()) return false;
   std::string bare = path;
   while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
@@ -128,7 +128,7 @@ bool RemoveEmptyFolder(const std::string& folder) {
 
 bool RemoveFolderIfNoFiles(const std::string& folder) {
   if (!IsRemovablePath(folder)) return false;
-  if (!IsExistingFolder(folder)) return true;
+  if (!IsRealFolder(folder)) return true;
   std::string f = WithSlash(folder);
   std::vector<std::string> names;
   if (!ListFolder(f, &names)) return false;

@@ -14,7 +14,7 @@ namespace orbitane {
 bool IsRemovablePath(const std::string& path);
 
 // True when `path` names an existing folder (a link to a folder does not count).
-bool IsExistingFolder(const std::string& path);
+bool IsRealFolder(const std::string& path);
 
 // The folder part of a path, up to and including its last '/'; empty when it has none.
 std::string FolderOf(const std::string& path);

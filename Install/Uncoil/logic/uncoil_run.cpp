@@ -16,7 +16,7 @@ namespace {
 // A record that cannot be trusted whole is not acted on: an installation that stopped
 // loading part way lacks its later lists, the mutex names among them.
 bool LoadRecord(const std::string& folder, CxRecordInstall* record) {
-  if (!IsExistingFolder(folder)) return false;
+  if (!IsRealFolder(folder)) return false;
   std::string path = FindRecordFile(folder);
   if (path.empty() || !record->LoadFromFile(path)) return false;
   const COneRecordedInstall* install = record->Current();

@@ -21,7 +21,7 @@ void RemoveFiles(const COneRecordedInstall& install, const std::vector<std::stri
     if (MatchesAny(install.keepFilePatterns, path, false)) continue;
     if (!DeleteMatching(path)) continue;
     std::string folder = FolderOf(path);
-    if (IsExistingFolder(folder) && IsFolderEmpty(folder) && !IsInProtectedFolder(folder, protectedFolders))
+    if (IsRealFolder(folder) && IsFolderEmpty(folder) && !IsInProtectedFolder(folder, protectedFolders))
       RemoveEmptyFolder(folder);
   }
 }

@@ -111,12 +111,10 @@ NutationAngles Iau2000A(double T, Wanted wanted) {
   const Nutation2000ASums& n = Nutation2000ASeries();
   double dpsi = 0, deps = 0;
   if (wanted.longitude) {
-    dpsi = n.s.Sum(arguments) + T * n.sDot.Sum(arguments) + n.cpp.Sum(arguments) + n.psiSin.Sum(&T) +
-           n.psiCos.Sum(&T);
+    dpsi = n.psi.Sum(arguments) + T * n.psiRate.Sum(arguments) + n.planetaryPsi.Sum(&T);
   }
   if (wanted.obliquity) {
-    deps = n.c.Sum(arguments) + T * n.cDot.Sum(arguments) + n.spp.Sum(arguments) + n.epsCos.Sum(&T) +
-           n.epsSin.Sum(&T);
+    deps = n.eps.Sum(arguments) + T * n.epsRate.Sum(arguments) + n.planetaryEps.Sum(&T);
   }
   return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
 }

@@ -1,5 +1,7 @@
 #include "engine/nutation_sums.h"
 
+#include <cmath>
+
 #include "engine/nutation_tables.h"
 
 namespace orbitane {
@@ -26,18 +28,28 @@ void AddIfNonZero(SineSeries& series, double amplitude, double phase, const doub
   if (amplitude != 0) series.Add(amplitude, phase, multipliers);
 }
 
+// a sin x + b cos x = r sin(x + phi).
+void AddSine(SineSeries& series, double a, double b, double phase, const double* multipliers) {
+  if (a == 0 && b == 0) return;
+  series.Add(std::hypot(a, b), phase + std::atan2(b, a), multipliers);
+}
+
+// a cos x + b sin x = r cos(x - phi).
+void AddCosine(SineSeries& series, double a, double b, double phase, const double* multipliers) {
+  if (a == 0 && b == 0) return;
+  series.Add(std::hypot(a, b), phase - std::atan2(b, a), multipliers);
+}
+
 Nutation2000ASums Build() {
   Nutation2000ASums sums;
   for (int k = 0; k < kNutation2000ALuniSolarTerms; ++k) {
     const NutationLuniSolarTerm& t = kNutation2000ALuniSolar[k];
     double m[5];
     for (int i = 0; i < 5; ++i) m[i] = t.multipliers[i];
-    AddIfNonZero(sums.s, t.s, 0, m);
-    AddIfNonZero(sums.sDot, t.sDot, 0, m);
-    AddIfNonZero(sums.cpp, t.cpp, 0, m);
-    AddIfNonZero(sums.c, t.c, 0, m);
-    AddIfNonZero(sums.cDot, t.cDot, 0, m);
-    AddIfNonZero(sums.spp, t.spp, 0, m);
+    AddSine(sums.psi, t.s, t.cpp, 0, m);
+    AddIfNonZero(sums.psiRate, t.sDot, 0, m);
+    AddCosine(sums.eps, t.c, t.spp, 0, m);
+    AddIfNonZero(sums.epsRate, t.cDot, 0, m);
   }
   // The argument from the first thirteen multipliers; the fourteenth (general precession)
   // is not used.
@@ -48,10 +60,8 @@ Nutation2000ASums Build() {
       b += t.multipliers[i] * double(kNutationPlanetaryArgument[i][0]);
       c += t.multipliers[i] * double(kNutationPlanetaryArgument[i][1]);
     }
-    AddIfNonZero(sums.psiSin, t.psiSin, b, &c);
-    AddIfNonZero(sums.psiCos, t.psiCos, b, &c);
-    AddIfNonZero(sums.epsCos, t.epsCos, b, &c);
-    AddIfNonZero(sums.epsSin, t.epsSin, b, &c);
+    AddSine(sums.planetaryPsi, t.psiSin, t.psiCos, b, &c);
+    AddCosine(sums.planetaryEps, t.epsCos, t.epsSin, b, &c);
   }
   return sums;
 }

@@ -79,18 +79,25 @@ TEST(NutationFastSums, Iau2000AAgreesWithThePlainSumOfTheTables) {
 
 TEST(NutationFastSums, EveryTermOfTheTablesIsInTheSums) {
   const Nutation2000ASums& n = Nutation2000ASeries();
-  size_t expected[10] = {};
+  size_t psi = 0, psiRate = 0, eps = 0, epsRate = 0, planetaryPsi = 0, planetaryEps = 0;
   for (const NutationLuniSolarTerm& t : kNutation2000ALuniSolar) {
-    const double parts[6] = {t.s, t.sDot, t.cpp, t.c, t.cDot, t.spp};
-    for (int i = 0; i < 6; ++i) expected[i] += parts[i] != 0;
+    psi += t.s != 0 || t.cpp != 0;
+    psiRate += t.sDot != 0;
+    eps += t.c != 0 || t.spp != 0;
+    epsRate += t.cDot != 0;
   }
   for (const NutationPlanetaryTerm& t : kNutation2000APlanetary) {
-    const int parts[4] = {t.psiSin, t.psiCos, t.epsCos, t.epsSin};
-    for (int i = 0; i < 4; ++i) expected[6 + i] += parts[i] != 0;
+    planetaryPsi += t.psiSin != 0 || t.psiCos != 0;
+    planetaryEps += t.epsCos != 0 || t.epsSin != 0;
   }
-  const SineSeries* sums[10] = {&n.s, &n.sDot, &n.cpp, &n.c, &n.cDot, &n.spp, &n.psiSin, &n.psiCos, &n.epsCos, &n.epsSin};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(sums[i]->Size(), expected[i]) << i;
-  EXPECT_GT(n.s.Size(), 600u);
+  EXPECT_EQ(n.psi.Size(), psi);
+  EXPECT_EQ(n.psiRate.Size(), psiRate);
+  EXPECT_EQ(n.eps.Size(), eps);
+  EXPECT_EQ(n.epsRate.Size(), epsRate);
+  EXPECT_EQ(n.planetaryPsi.Size(), planetaryPsi);
+  EXPECT_EQ(n.planetaryEps.Size(), planetaryEps);
+  EXPECT_GT(n.psi.Size(), 600u);
+  EXPECT_GT(n.planetaryPsi.Size(), 600u);
 }
 
 }  // namespace

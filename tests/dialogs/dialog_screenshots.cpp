@@ -1,6 +1,6 @@
 // Pictures of the dialogs for the documentation, taken only when ORBITANE_DIALOG_SHOTS names
-// a folder: each dialog is opened from the main window, given time to paint, and saved as
-// dlg-<name>.png (the way docs/dialogs.md says).
+// a folder and ORBITANE_DIALOG_SHOT a dialog: it is opened from the main window, given time
+// to paint, and saved as dlg-<name>.png (docs/dialogs.md gives the loop over all of them).
 #include <cstdlib>
 #include <string>
 
@@ -26,7 +26,8 @@ namespace {
 
 bool SaveWindow(wxWindow& window, const std::string& path) {
   window.Raise();
-  Pump(400);  // lets the window paint before it is copied
+  window.Update();
+  Pump(800);  // lets the window map and paint before it is copied
   wxScreenDC screen;
   const wxRect rect = window.GetScreenRect();
   wxBitmap shot(rect.width, rect.height);
@@ -48,23 +49,12 @@ void Shoot(const std::string& folder, const char* name, int command, bool menu =
   EXPECT_TRUE(saved) << name;
 }
 
-TEST(DialogScreenshots, SavedWhenAsked) {
-  const char* folderVar = std::getenv("ORBITANE_DIALOG_SHOTS");
-  if (!folderVar) GTEST_SKIP() << "ORBITANE_DIALOG_SHOTS not set";
-  const std::string folder = std::string(folderVar) + "/";
-  Shoot<CDlgObject>(folder, "object", kCmdBody);
-  Shoot<CDlgDateTime>(folder, "date-time", kCmdEpoch);
-  Shoot<CDlgCoordinates>(folder, "coordinates", kCmdSite);
-  Shoot<CDlgIteration>(folder, "iteration", kCmdIterations);
-  Shoot<CDlgAdvancedParams>(folder, "advanced-params", kCmdAdvanced);
-  Shoot<CDlgPreferences>(folder, "preferences", kCmdPreferences);
-  Shoot<CDlgCalculatedValues>(folder, "calculated-values", kCmdComputedValues);
-  Shoot<CDlgAbout>(folder, "about", kCmdAbout, true);
-
+void ShootCredits(const std::string& folder) {
   bool saved = false;
   WhenShown<CDlgAbout>([&](CDlgAbout& about) {
     WhenShown<CDlgCredits>([&](CDlgCredits& credits) {
       credits.Browser()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) {
+        Pump(3000);  // the page is drawn by the browser's own process after loading
         saved = SaveWindow(credits, folder + "dlg-credits.png");
         credits.EndModal(wxID_OK);
       });
@@ -74,6 +64,26 @@ TEST(DialogScreenshots, SavedWhenAsked) {
   });
   SendMenuCommand(kCmdAbout);
   EXPECT_TRUE(saved);
+}
+
+// One picture per program start (ORBITANE_DIALOG_SHOT names it): under Xvfb without a window
+// manager, a dialog shown after another one is not reliably on top of the screen copy.
+TEST(DialogScreenshots, SavedWhenAsked) {
+  const char* folderVar = std::getenv("ORBITANE_DIALOG_SHOTS");
+  const char* nameVar = std::getenv("ORBITANE_DIALOG_SHOT");
+  if (!folderVar || !nameVar) GTEST_SKIP() << "ORBITANE_DIALOG_SHOTS and ORBITANE_DIALOG_SHOT not set";
+  const std::string folder = std::string(folderVar) + "/";
+  const std::string name = nameVar;
+  if (name == "object") Shoot<CDlgObject>(folder, "object", kCmdBody);
+  else if (name == "date-time") Shoot<CDlgDateTime>(folder, "date-time", kCmdEpoch);
+  else if (name == "coordinates") Shoot<CDlgCoordinates>(folder, "coordinates", kCmdSite);
+  else if (name == "iteration") Shoot<CDlgIteration>(folder, "iteration", kCmdIterations);
+  else if (name == "advanced-params") Shoot<CDlgAdvancedParams>(folder, "advanced-params", kCmdAdvanced);
+  else if (name == "preferences") Shoot<CDlgPreferences>(folder, "preferences", kCmdPreferences);
+  else if (name == "calculated-values") Shoot<CDlgCalculatedValues>(folder, "calculated-values", kCmdComputedValues);
+  else if (name == "about") Shoot<CDlgAbout>(folder, "about", kCmdAbout, true);
+  else if (name == "credits") ShootCredits(folder);
+  else ADD_FAILURE() << "no dialog named " << name;
 }
 
 }  // namespace

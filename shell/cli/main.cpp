@@ -14,6 +14,7 @@
 #include "calculation/html_view.h"
 #include "calculation/page_data.h"
 #include "calculation/param_fields.h"
+#include "calculation/results_csv.h"
 #include "calculation/results_output.h"
 #include "calculation/settings.h"
 #include "common/file_io.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace orbitane;
 
-enum class Format { Text, Tsv, Html };
+enum class Format { Text, Tsv, Csv, Html };
 
 struct Options {
   std::string document;
@@ -36,7 +37,7 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "Usage : orbitane-cli [DOCUMENT.orbx] [--set CHAMP=VALEUR]... [--format text|tsv|html]\n"
+    "Usage : orbitane-cli [DOCUMENT.orbx] [--set CHAMP=VALEUR]... [--format text|tsv|csv|html]\n"
     "                     [--output FICHIER] [--save DOCUMENT.orbx] [--summary]\n"
     "\n"
     "Sans document, les paramètres sont ceux d'un nouveau document.\n"
@@ -45,7 +46,8 @@ constexpr const char* kUsage =
     "                      (centre=Topocentrique), epoch=\"AAAA/MM/JJ HH:MM:SS,mmm\",\n"
     "                      site=\"2°39'16,00\\\" E 49°35'23,00\\\" N 104\"\n"
     "  --format FORMAT     text (colonnes alignées, par défaut), tsv (cellules séparées\n"
-    "                      par des tabulations) ou html (page de résultats)\n"
+    "                      par des tabulations), csv (pour un tableur : UTF-8, « ; »\n"
+    "                      entre les cellules) ou html (page de résultats)\n"
     "  --output FICHIER    écrit le résultat dans FICHIER au lieu de la sortie standard\n"
     "                      (format html : au lieu du dossier temporaire)\n"
     "  --save DOCUMENT     enregistre les paramètres, après les --set, dans DOCUMENT\n"
@@ -100,10 +102,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options) {
         options->format = Format::Text;
       } else if (value == "tsv") {
         options->format = Format::Tsv;
+      } else if (value == "csv") {
+        options->format = Format::Csv;
       } else if (value == "html") {
         options->format = Format::Html;
       } else {
-        Error("format « " + value + " » inconnu : text, tsv ou html.");
+        Error("format « " + value + " » inconnu : text, tsv, csv ou html.");
         return false;
       }
       continue;
@@ -202,6 +206,11 @@ int main(int argc, char** argv) {
       break;
     case Format::Tsv:
       written = Emit(summary + ResultsAsTsv(page.results), options.output);
+      break;
+    case Format::Csv:
+      // The summary would break the table's columns in a spreadsheet: it goes to stderr.
+      if (!summary.empty()) std::fputs(summary.c_str(), stderr);
+      written = Emit(ResultsAsCsv(page.results), options.output);
       break;
     case Format::Html: {
       Emit(summary, "");

@@ -14,12 +14,15 @@
 #include "engine/position_engine.h"
 #include "platform/paths.h"
 #include "shell/desktop/dialogs/parameter_dialog.h"
+#include "shell/desktop/dlg_splash.h"
 #include "shell/desktop/doc_template.h"
 #include "shell/desktop/main_frame.h"
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_doc_manager.h"
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/wx_text.h"
+#include "update/internet_library.h"
+#include "update/update_check.h"
 
 namespace orbitane {
 namespace {
@@ -66,11 +69,17 @@ bool COrbitaneApp::OnInit() {
   SetVendorName("Velquor");
   SetAppName("Orbitane");
   SetAppDisplayName(DocumentTypeField(0));
+  // Without the internet library the update check fails (status 0) and nothing else.
+  BindInternetLibrary();
   if (!wxApp::OnInit()) return false;  // parses the command line
 
   // A folder set beforehand (tests run from their own folder) is kept.
   if (settings.programFolder.empty()) settings.SetProgramFolderFromExecutable();
   settings.LoadSettings();  // a missing or incomplete file is not reported
+  // Synchronous, before any window shows; every failure leaves status 0.
+  updateStatus = CheckForUpdate(settings.updateQueryUrl,
+                                settings.settingsFolder.empty() ? std::string()
+                                                                : settings.settingsFolder + kSettingsFileName);
 
   InstallUserConfig();
   wxInitAllImageHandlers();
@@ -91,6 +100,10 @@ bool COrbitaneApp::OnInit() {
   if (documentToOpen_.empty() || !docManager_->CreateDocument(documentToOpen_, wxDOC_SILENT))
     docManager_->CreateNewDocument();
   frame->Show(true);
+  if (showStartupWindow) {
+    CDlgSplash splash(frame, updateStatus, settings);
+    splash.ShowModal();
+  }
   return true;
 }
 
@@ -103,6 +116,7 @@ int COrbitaneApp::OnExit() {
     std::filesystem::remove_all(pageFolder_, ignored);
   }
   delete wxConfigBase::Set(nullptr);  // writes the user's settings
+  UnbindInternetLibrary();
   return wxApp::OnExit();
 }
 

@@ -34,6 +34,8 @@ class COrbitaneApp : public wxApp {
 
   ProgramSettings settings;
   int updateStatus = 0;
+  // The start-up window after the main window; tests that drive the main window turn it off.
+  bool showStartupWindow = true;
   bool hiColorIcons = true;
 
  private:

@@ -36,7 +36,8 @@ void WhenShown(std::function<void(D&)> act) {
 
 // Clicks a button of a dialog as a person would.
 void Press(wxWindow& dialog, int buttonId);
-// Types characters into a control through its key handling.
+// Types characters into a control through its key handling, from the caret position given
+// (-1: where the caret or selection already is).
 void TypeInto(wxWindow* control, const wxString& keys, long caret = 0);
 
 }  // namespace orbitane

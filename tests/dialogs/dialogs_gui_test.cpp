@@ -49,7 +49,7 @@ void Press(wxWindow& dialog, int buttonId) {
 
 void TypeInto(wxWindow* control, const wxString& keys, long caret) {
   ASSERT_NE(control, nullptr);
-  if (auto* text = dynamic_cast<wxTextCtrl*>(control)) text->SetInsertionPoint(caret);
+  if (auto* text = dynamic_cast<wxTextCtrl*>(control); text && caret >= 0) text->SetInsertionPoint(caret);
   for (wxUniChar ch : keys) {
     wxKeyEvent key(wxEVT_CHAR);
     key.m_uniChar = static_cast<wxChar>(ch.GetValue());
@@ -200,7 +200,8 @@ TEST_F(Dialogs, EpochFromTheFieldsTheJ2000ButtonAndTyping) {
     EXPECT_TRUE(dlg.IsModal());
     ExpectOneWarning("L'époque est incorrecte.");
     EXPECT_EQ(date->GetInputText(), "20001301");
-    TypeInto(date, "05000230");
+    date->SelectAll();  // as when the field takes the focus: typing starts at the front
+    TypeInto(date, "05000230", -1);
     dynamic_cast<wxCheckBox*>(dlg.FindWindow(CDlgDateTime::kBeforeEraId))->SetValue(true);
     Press(dlg, wxID_OK);
     EXPECT_FALSE(dlg.IsModal());

@@ -22,6 +22,14 @@ void CMaskedEdit::SetInputText(const std::string& inputs) {
   Show(field_.NextInput(0));
 }
 
+size_t CMaskedEdit::Caret() const {
+  // With a selection (the whole text is selected when the field takes the focus), typing
+  // starts at its beginning.
+  long from = 0, to = 0;
+  GetSelection(&from, &to);
+  return static_cast<size_t>(from != to ? from : GetInsertionPoint());
+}
+
 void CMaskedEdit::Show(size_t caret) {
   ChangeValue(wxString::FromUTF8(field_.Display()));
   SetInsertionPoint(static_cast<long>(caret));
@@ -31,13 +39,13 @@ void CMaskedEdit::OnKeyDown(wxKeyEvent& event) {
   // Back space and delete blank one input; the native editing would remove characters.
   const int key = event.GetKeyCode();
   if (key == WXK_BACK) {
-    size_t caret = static_cast<size_t>(GetInsertionPoint());
+    size_t caret = Caret();
     field_.Backspace(caret);
     Show(caret);
     return;
   }
   if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
-    const size_t caret = static_cast<size_t>(GetInsertionPoint());
+    const size_t caret = Caret();
     field_.Delete(caret);
     Show(caret);
     return;
@@ -52,7 +60,7 @@ void CMaskedEdit::OnChar(wxKeyEvent& event) {
     return;
   }
   if (ch == WXK_BACK || ch == WXK_DELETE) return;  // handled on key down
-  size_t caret = static_cast<size_t>(GetInsertionPoint());
+  size_t caret = Caret();
   if (field_.Type(caret, static_cast<char16_t>(ch)))
     Show(caret);
   else

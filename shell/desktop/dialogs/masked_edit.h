@@ -23,6 +23,7 @@ class CMaskedEdit : public wxTextCtrl {
   void OnChar(wxKeyEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void Show(size_t caret);
+  size_t Caret() const;
 
   MaskedField field_;
 };

@@ -146,7 +146,8 @@ bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {
 }
 
 EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
-                            PositionEngine& engine, const std::string& dataDirectory) {
+                            PositionEngine& engine, const std::string& dataDirectory,
+                            const EpochCallback& onEpoch) {
   PositionRequest request;
   FillRequest(param, 0.0, request);
   double longitude = 0, latitude = 0, altitude = 0;
@@ -175,6 +176,8 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
     FillRequest(param, t, request);
     engine.SetRequest(&request, dataDirectory);
     ResultsRow row;
+    EpochValues numbers;
+    numbers.julianDay = t * kDaysPerCentury + kJ2000;
 
     if (values.coordinates) {
       if (param.coordinateType == kCoordRectangular) {
@@ -182,6 +185,8 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
         double distance = 0;
         const EngineStatus status = engine.ComputeRectangular(position, distance);
         if (status != EngineStatus::Ok) return status;
+        numbers.hasCoordinates = true;
+        numbers.distance = distance * factor;
         row = {FormatTableDate(param, t), FormatDistance(position.x, factor, decimals),
                FormatDistance(position.y, factor, decimals),
                FormatDistance(position.z, factor, decimals),
@@ -193,6 +198,10 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
         SphericalCoordinates spherical;
         const EngineStatus status = engine.ComputeSpherical(spherical);
         if (status != EngineStatus::Ok) return status;
+        numbers.hasCoordinates = true;
+        numbers.first = spherical.longitude;
+        numbers.second = spherical.latitude;
+        numbers.distance = spherical.distance * factor;
         row = {FormatTableDate(param, t), FormatAngle(first, spherical.longitude),
                FormatAngle(second, spherical.latitude),
                FormatDistance(spherical.distance, factor, decimals)};
@@ -210,10 +219,12 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
       row.push_back(FormatAngle(u.elongationPhase, physical.elongation));
       row.push_back(FormatAngle(u.elongationPhase, physical.phaseAngle));
       row.push_back(FormatFixed(2, physical.illuminatedFraction * 100.0));
+      numbers.fraction = physical.illuminatedFraction;
     }
     if (values.diameterMagnitude) {
       row.push_back(FormatDiameter(u.apparentDiameter, physical.apparentDiameter));
       row.push_back(FormatFixed(2, physical.magnitude));
+      numbers.magnitude = physical.magnitude;
     }
 
     auto addEvents = [&](std::span<const int> events) {
@@ -221,15 +232,24 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
         RiseSetContext context =
             InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
         double eventEpoch = 0;
-        row.push_back(FindEvent(context, param.bodyKind, body, kind, t, eventEpoch)
-                          ? FormatTableDate(param, eventEpoch)
-                          : std::string(kEventNotFound));
+        const bool found = FindEvent(context, param.bodyKind, body, kind, t, eventEpoch);
+        row.push_back(found ? FormatTableDate(param, eventEpoch) : std::string(kEventNotFound));
+        const double eventJd = eventEpoch * kDaysPerCentury + kJ2000;
+        if (found && kind == kEventRise) {
+          numbers.hasRise = true;
+          numbers.riseJulianDay = eventJd;
+        }
+        if (found && kind == kEventSet) {
+          numbers.hasSet = true;
+          numbers.setJulianDay = eventJd;
+        }
       }
     };
     if (values.riseTransitSet && !IsBody(param, kBodyEarth)) addEvents(kRiseTransitSetEvents);
     if (values.twilights && IsBody(param, kBodySun)) addEvents(kTwilightEvents);
 
     table.push_back(std::move(row));
+    if (onEpoch && !onEpoch(i, param.iteration.count, numbers)) break;
   }
   return EngineStatus::Ok;
 }
@@ -252,10 +272,19 @@ double Stopwatch::ElapsedMs() const {
 }
 
 CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& table,
-                                  PositionEngine& engine, const std::string& dataDirectory) {
+                                  PositionEngine& engine, const std::string& dataDirectory,
+                                  const EpochCallback& onEpoch) {
   CalculationOutcome outcome;
+  outcome.epochsAsked = param.iteration.count;
   const Stopwatch watch;
-  outcome.status = RunEpochSeries(param, table, engine, dataDirectory);
+  outcome.status = RunEpochSeries(
+      param, table, engine, dataDirectory,
+      [&](uint32_t index, uint32_t count, const EpochValues& values) {
+        outcome.epochsDone = index + 1;
+        if (!onEpoch || onEpoch(index, count, values)) return true;
+        outcome.interrupted = index + 1 < count;  // stopping after the last row stops nothing
+        return false;
+      });
   outcome.computationMs = watch.ElapsedMs();
   return outcome;
 }

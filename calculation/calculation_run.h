@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,30 @@ void FillRequest(const COrbitaneDocParam& param, double t, PositionRequest& requ
 // Appends the header row for the parameters; false for a coordinate type without headings.
 bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param);
 
+// One completed epoch in numbers (the row holds the same values as text): for the chart of
+// the results page and for the progress of long runs.
+struct EpochValues {
+  double julianDay = 0;       // the epoch, in the record's time scale
+  bool hasCoordinates = false;
+  double first = 0;           // spherical types: first angle (radians)
+  double second = 0;          // second angle (radians)
+  double distance = 0;        // in the display unit
+  double fraction = 0;        // illuminated fraction, 0 to 1, when computed
+  double magnitude = 0;       // when computed
+  bool hasRise = false, hasSet = false;
+  double riseJulianDay = 0, setJulianDay = 0;  // when rise/transit/set were computed
+};
+
+// Called between epochs, after each completed row: index of that epoch, count of the
+// series, its values. Returning false stops the run; the rows computed so far stay.
+using EpochCallback = std::function<bool(uint32_t index, uint32_t count, const EpochValues&)>;
+
 // The whole run. dataDirectory holds the theory files (settings folder + "Data").
 // On a failing status the table holds the header and the rows completed before it
 // (see the failure cases in the implementation).
 EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
-                            PositionEngine& engine, const std::string& dataDirectory);
+                            PositionEngine& engine, const std::string& dataDirectory,
+                            const EpochCallback& onEpoch = {});
 
 // French message shown for a status (empty for Ok).
 std::string EngineStatusMessage(EngineStatus status);
@@ -44,9 +64,13 @@ std::string EngineStatusMessage(EngineStatus status);
 struct CalculationOutcome {
   EngineStatus status = EngineStatus::Ok;
   double computationMs = 0;  // the run alone
+  bool interrupted = false;  // stopped by the callback
+  uint32_t epochsDone = 0;   // rows computed
+  uint32_t epochsAsked = 0;  // count of the series
 };
 CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& table,
-                                  PositionEngine& engine, const std::string& dataDirectory);
+                                  PositionEngine& engine, const std::string& dataDirectory,
+                                  const EpochCallback& onEpoch = {});
 
 // Milliseconds since a start point, for the timing line.
 class Stopwatch {

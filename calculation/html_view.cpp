@@ -13,6 +13,11 @@ COrbitaneHtmlView::COrbitaneHtmlView(const PageData& page, std::string outputFol
       outputFileName_(std::move(outputFileName)) {}
 
 int COrbitaneHtmlView::CountOf(const HtmlMaskPath& path, int* count) {
+  if (path.size() == 1 && path[0].key == '3') {
+    chartSvg_ = ResultsChartSvg(page_.chart);
+    *count = chartSvg_.empty() ? 0 : 1;
+    return 0;
+  }
   if (path.size() == 1 && path[0].key == '1') {
     *count = static_cast<int>(page_.parameterRows.size());
     return 0;
@@ -80,6 +85,9 @@ int COrbitaneHtmlView::ValueOf(const std::string& key, const HtmlMaskPath&, std:
       break;
     case 'c':
       if (what == 'a') *text = LoadString(kPageNoticeId);
+      break;
+    case 'g':
+      if (what == 's') *text = chartSvg_;
       break;
     default: break;
   }

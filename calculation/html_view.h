@@ -12,6 +12,8 @@
 //   @@r?a              "st3" for the header row, else "st4"; @@r?b the cell
 //   @@i?s @@i?w @@i?h @@i?a  picture source, width, height, alternative text
 //   @@c?a              the notice
+//   block 3            once when the run has a chart (two epochs or more), else skipped
+//   @@g?s              the chart (inline SVG)
 #pragma once
 
 #include <string>
@@ -40,6 +42,7 @@ class COrbitaneHtmlView : public CHtmlMaskCallbacks {
   int list_ = 0;  // 0 parameters, 1 results
   size_t row_ = 0;
   size_t column_ = 0;
+  std::string chartSvg_;  // drawn when block 3 is counted
   CHtmlMask mask_;
   std::string outputFolder_;
   std::string outputFileName_;

@@ -72,6 +72,18 @@ void RebuildPageData(PageData& page, const COrbitaneDocParam& param,
                      const std::string& pageDataFolder) {
   BuildParameterSection(page, param, pageDataFolder);
   page.results.clear();
+  page.chart = ChartSeries{};
+}
+
+CalculationOutcome RunCalculationForPage(const COrbitaneDocParam& param, PageData& page,
+                                         PositionEngine& engine, const std::string& dataDirectory,
+                                         const EpochCallback& onEpoch) {
+  page.chart = StartChartSeries(param);
+  return RunCalculation(param, page.results, engine, dataDirectory,
+                        [&](uint32_t index, uint32_t count, const EpochValues& values) {
+                          AddChartSample(page.chart, param, values);
+                          return !onEpoch || onEpoch(index, count, values);
+                        });
 }
 
 }  // namespace orbitane

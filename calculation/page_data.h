@@ -9,6 +9,7 @@
 
 #include "calculation/calculation_run.h"
 #include "calculation/doc_param.h"
+#include "calculation/results_chart.h"
 
 namespace orbitane {
 
@@ -23,6 +24,7 @@ struct PageData {
   std::string resultsTitle;
   std::vector<std::pair<std::string, std::string>> parameterRows;  // label, value
   ResultsTable results;
+  ChartSeries chart;  // the same run in numbers, drawn under the table
   std::string imageSource;
   int imageWidth = 128;
   int imageHeight = 128;
@@ -36,6 +38,11 @@ void BuildParameterSection(PageData& page, const COrbitaneDocParam& param,
 // After a parameter change: the parameter section rebuilt and the results emptied.
 void RebuildPageData(PageData& page, const COrbitaneDocParam& param,
                      const std::string& pageDataFolder);
+
+// The calculate command's run into the page: results table and chart series together.
+CalculationOutcome RunCalculationForPage(const COrbitaneDocParam& param, PageData& page,
+                                         PositionEngine& engine, const std::string& dataDirectory,
+                                         const EpochCallback& onEpoch = {});
 
 // "10 par pas de 2 jours"; empty when the series is not enabled.
 std::string IterationText(const COrbitaneDocParam& param);

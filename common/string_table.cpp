@@ -20,6 +20,7 @@ constexpr StringEntry kEntries[] = {
 #include "common/strings/update.inc"
 #include "common/strings/install.inc"
 #include "common/strings/dialogs.inc"
+#include "common/strings/results_extras.inc"
 };
 
 constexpr auto kSorted = [] {

@@ -4,6 +4,8 @@
 //
 // Exit codes: 0 success; 1 a refused option, field, value or document (nothing computed);
 // 2 the engine refused or failed (its message on stderr, the rows computed are printed).
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 
 #include "calculation/calculation_run.h"
 #include "calculation/doc_file.h"
+#include "calculation/formatters.h"
+#include "calculation/text_fill.h"
 #include "calculation/html_view.h"
 #include "calculation/page_data.h"
 #include "calculation/param_fields.h"
@@ -194,8 +198,26 @@ int main(int argc, char** argv) {
   PositionEngine engine;
   PageData page;
   BuildParameterSection(page, param, settings.PageDataFolder());
-  const CalculationOutcome outcome =
-      RunCalculation(param, page.results, engine, settings.EngineDataFolder());
+  // Progress on a terminal only, and only for a run long enough to need it.
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  bool progressShown = false;
+  double lastShownMs = 0;
+  const Stopwatch computation;
+  const CalculationOutcome outcome = RunCalculationForPage(
+      param, page, engine, settings.EngineDataFolder(),
+      [&](uint32_t index, uint32_t count, const EpochValues&) {
+        const double ms = computation.ElapsedMs();
+        if (terminal && ms > 1000 && (ms - lastShownMs > 100 || index + 1 == count)) {
+          lastShownMs = ms;
+          progressShown = true;
+          std::fprintf(stderr, "\r%s", FillString(4513, {FormatInteger(static_cast<int32_t>(index + 1)),
+                                                         FormatInteger(static_cast<int32_t>(count))})
+                                           .c_str());
+          std::fflush(stderr);
+        }
+        return true;
+      });
+  if (progressShown) std::fputc('\n', stderr);
   if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status));
 
   bool written = true;

@@ -34,10 +34,6 @@ std::vector<int> ListSelectionsOf(std::span<const ParameterList> lists, const CO
 void ApplyListSelections(std::span<const ParameterList> lists, std::span<const int> selections,
                          COrbitaneDocParam& record);
 
-}  // namespace orbitane
-
-namespace orbitane {
-
 // The preferences dialog writes its ten slots and sets loadVersion to 0.
 void ApplyPreferenceSelections(std::span<const int> selections, COrbitaneDocParam& record);
 

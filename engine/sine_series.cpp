@@ -14,34 +14,31 @@ namespace orbitane {
 
 namespace {
 
-// Cody and Waite: pi in four parts, the first three short enough (26, 23 and 25 bits) that
-// their products with a quotient below 2^27 are exact, so the reduced angle keeps full
-// precision up to kFastSineLimit.
+// Cody and Waite: pi in three parts, the first two short enough (26 and 23 bits) that their
+// products with a quotient below 2^27 are exact, so the reduced angle keeps full precision up
+// to kFastSineLimit; the product with the third part is off by less than 1e-23.
 constexpr double kPi1 = 0x1.921fb58000000p+1;
 constexpr double kPi2 = -0x1.dde9740000000p-26;
-constexpr double kPi3 = 0x1.1a62630000000p-53;
-constexpr double kPi4 = 0x1.8a2e03707344ap-80;
+constexpr double kPi3 = 0x1.1a62633145c07p-53;
 constexpr double kInversePi = 0.3183098861837907;
 // Adding 1.5 * 2^52 rounds to the nearest integer and leaves it in the low mantissa bits.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// Taylor coefficients of sin r / r - 1 in r^2 (through r^21): on |r| <= pi/2 the first term
-// left out is below 1.3e-18.
-constexpr double kS3 = -1.0 / 6.0;
-constexpr double kS5 = 1.0 / 120.0;
-constexpr double kS7 = -1.0 / 5040.0;
-constexpr double kS9 = 1.0 / 362880.0;
-constexpr double kS11 = -1.0 / 39916800.0;
-constexpr double kS13 = 1.0 / 6227020800.0;
-constexpr double kS15 = -1.0 / 1307674368000.0;
-constexpr double kS17 = 1.0 / 355687428096000.0;
-constexpr double kS19 = -1.0 / 121645100408832000.0;
-constexpr double kS21 = 1.0 / 51090942171709440000.0;
+// sin r = r + r^3 P(r^2) on |r| <= pi/2: minimax coefficients, within one unit in the last
+// place of the library's sine there (the tests check it).
+constexpr double kS3 = -0.166666666666666657414808;
+constexpr double kS5 = 0.00833333333333332974823815;
+constexpr double kS7 = -0.000198412698412696162806809;
+constexpr double kS9 = 2.75573192239198747630416e-06;
+constexpr double kS11 = -2.50521083763502045810755e-08;
+constexpr double kS13 = 1.60590430605664501629054e-10;
+constexpr double kS15 = -7.64712219118158833288484e-13;
+constexpr double kS17 = 2.81009972710863200091251e-15;
+constexpr double kS19 = -7.97255955009037868891952e-18;
 
 double SineOfReduced(double r) {
   const double s = r * r;
-  double p = kS21;
-  p = p * s + kS19;
+  double p = kS19;
   p = p * s + kS17;
   p = p * s + kS15;
   p = p * s + kS13;
@@ -55,7 +52,7 @@ double SineOfReduced(double r) {
 
 // sin x = (-1)^q sin(x - q pi) with q the integer nearest to x / pi; cos x = (-1)^(q+1)
 // sin(x - (2q + 1) pi/2) with q the integer nearest to x / pi - 1/2. The halves of the
-// parts of pi are exact, and so are their products with 2q + 1 below 2^27.
+// parts of pi are exact, and so are the products of the first two with 2q + 1 below 2^27.
 template <bool Cosine>
 double Trig(double x) {
   const double shifted = (Cosine ? x * kInversePi - 0.5 : x * kInversePi) + kRoundingShift;
@@ -65,7 +62,6 @@ double Trig(double x) {
   double r = x - n * (f * kPi1);
   r = r - n * (f * kPi2);
   r = r - n * (f * kPi3);
-  r = r - n * (f * kPi4);
   const double sine = SineOfReduced(r);
   const bool odd = (std::bit_cast<uint64_t>(shifted) & 1) != 0;
   return odd != Cosine ? -sine : sine;
@@ -106,10 +102,8 @@ __attribute__((target("avx2,fma"))) inline __m256d TrigAvx2(__m256d x) {
   __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi1), x);
   r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi2), r);
   r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi3), r);
-  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi4), r);
   const __m256d s = _mm256_mul_pd(r, r);
-  __m256d p = _mm256_set1_pd(kS21);
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS19));
+  __m256d p = _mm256_set1_pd(kS19);
   p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS17));
   p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS15));
   p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kS13));

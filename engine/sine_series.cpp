@@ -88,15 +88,17 @@ double SumScalar(const double* a, const double* b, const Multipliers& k, const d
 
 template <bool Cosine>
 __attribute__((target("avx2,fma"))) inline __m256d TrigAvx2(__m256d x) {
+  // Any q within one of the nearest integer keeps |r| within the polynomial's range, so the
+  // fused forms may round the quotient differently from the scalar form.
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
-  __m256d scaled = _mm256_mul_pd(x, _mm256_set1_pd(kInversePi));
-  if (Cosine) scaled = _mm256_sub_pd(scaled, _mm256_set1_pd(0.5));
-  const __m256d shifted = _mm256_add_pd(scaled, shift);
+  const __m256d inversePi = _mm256_set1_pd(kInversePi);
+  const __m256d shifted = Cosine ? _mm256_add_pd(_mm256_fmadd_pd(x, inversePi, _mm256_set1_pd(-0.5)), shift)
+                                 : _mm256_fmadd_pd(x, inversePi, shift);
   const __m256d q = _mm256_sub_pd(shifted, shift);
   __m256d n = q;
   double f = 1.0;
   if (Cosine) {
-    n = _mm256_add_pd(_mm256_add_pd(q, q), _mm256_set1_pd(1.0));
+    n = _mm256_fmadd_pd(q, _mm256_set1_pd(2.0), _mm256_set1_pd(1.0));
     f = 0.5;
   }
   __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kPi1), x);

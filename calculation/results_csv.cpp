@@ -1,5 +1,7 @@
 #include "calculation/results_csv.h"
 
+#include "common/file_io.h"
+
 namespace orbitane {
 
 std::string CsvCell(const std::string& cell) {
@@ -22,6 +24,14 @@ std::string ResultsAsCsv(const ResultsTable& table) {
     out += "\r\n";
   }
   return out;
+}
+
+bool SaveResultsCsv(const ResultsTable& table, const std::string& path) {
+  const std::string text = ResultsAsCsv(table);
+  CxtFileIO file;
+  const bool ok = file.Open(path, OpenWrite | OpenAlways) &&
+                  file.Write(text.data(), text.size()) == text.size();
+  return file.Close() && ok;
 }
 
 }  // namespace orbitane

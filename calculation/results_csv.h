@@ -14,4 +14,7 @@ std::string CsvCell(const std::string& cell);
 // The whole table, byte-order mark first.
 std::string ResultsAsCsv(const ResultsTable& table);
 
+// Writes ResultsAsCsv(table) into the file (replaced if it exists); false when it cannot.
+bool SaveResultsCsv(const ResultsTable& table, const std::string& path);
+
 }  // namespace orbitane

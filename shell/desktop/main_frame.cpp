@@ -4,6 +4,7 @@
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/filedlg.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
@@ -17,10 +18,13 @@
 #include "calculation/doc_param.h"
 #include "calculation/calculation_run.h"
 #include "calculation/formatters.h"
+#include "calculation/results_csv.h"
+#include "calculation/text_fill.h"
 #include "shell/desktop/message_box.h"
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/output_wnd.h"
+#include "shell/desktop/progress_window.h"
 #include "shell/desktop/ribbon_icons.h"
 #include "shell/desktop/ribbon_lists.h"
 #include "shell/desktop/visual_style.h"
@@ -119,6 +123,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, kCmdPrintSetup);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseDocument, this, kCmdClose);
   Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, kCmdAbout);
+  Bind(wxEVT_MENU, &CMainFrame::OnExportResults, this, kCmdExportResults);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleCaptionBar(); }, kCmdCaptionBar);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
@@ -274,13 +279,56 @@ void CMainFrame::Calculate() {
     ShowStatusText(124);
     return;
   }
-  const CalculationOutcome outcome = view->RunCalculation();
+  // A long series shows its progress and can be stopped; the run stays on this thread.
+  const uint32_t count = ActiveDocument() ? ActiveDocument()->parameters.iteration.count : 0;
+  std::unique_ptr<CProgressWindow> progress;
+  if (count >= CProgressWindow::kMinimumEpochs) progress = std::make_unique<CProgressWindow>(this, count);
+  const CalculationOutcome outcome = view->RunCalculation(
+      progress ? EpochCallback([&](uint32_t index, uint32_t, const EpochValues&) {
+        return progress->Update(index + 1);
+      })
+               : EpochCallback());
+  progress.reset();
   if (outcome.status != EngineStatus::Ok)
     ShowWarning(wxString::FromUTF8(EngineStatusMessage(outcome.status)), this);
   view->RenderPage();
   ShowStatusText(124);
   const double operationMs = operation.ElapsedMs();
+  if (outcome.interrupted)
+    output_->AddLine(wxString::FromUTF8(
+        FillString(4512, {FormatInteger(static_cast<int32_t>(outcome.epochsDone)),
+                          FormatInteger(static_cast<int32_t>(outcome.epochsAsked))})));
   output_->AddLine(wxString::FromUTF8(TimingLine(operationMs, outcome.computationMs)));
+}
+
+namespace {
+
+wxString ChooseExportFile(wxWindow* parent) {
+  if (const ExportFileChooser& chooser = GetExportFileChooser())
+    return wxString::FromUTF8(chooser(parent));
+  wxFileDialog dialog(parent, Tx(4503), wxEmptyString, Tx(4505), Tx(4504),
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+}  // namespace
+
+void CMainFrame::OnExportResults(wxCommandEvent&) {
+  COrbitaneView* view = ActiveView();
+  if (!view || view->GetPageData().results.empty()) {
+    ShowWarning(Tx(4506), this);
+    return;
+  }
+  const wxString path = ChooseExportFile(this);
+  if (!path.empty()) ExportResults(path);
+}
+
+bool CMainFrame::ExportResults(const wxString& path) {
+  COrbitaneView* view = ActiveView();
+  if (!view) return false;
+  if (SaveResultsCsv(view->GetPageData().results, path.utf8_string())) return true;
+  ShowWarning(TxFormat(4507, path), this);
+  return false;
 }
 
 void CMainFrame::OnApplicationLook(int look) {

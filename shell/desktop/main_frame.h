@@ -47,6 +47,7 @@ enum FrameCommand {
   kCmdQuickPrint = 7608,
   kCmdPrintPreview = 7609,
   kCmdAbout = 7664,
+  kCmdExportResults = 4501,
 };
 
 class CMainFrame : public wxDocParentFrame {
@@ -68,6 +69,8 @@ class CMainFrame : public wxDocParentFrame {
   void Calculate();
   // Selects a visual style (210 to 218), redraws and keeps it in the user's settings.
   void OnApplicationLook(int look);
+  // Writes the results table as CSV into the file; false (and a warning) when it cannot.
+  bool ExportResults(const wxString& path);
   // Shows the caption bar if hidden, hides it if shown.
   void ToggleCaptionBar();
 
@@ -103,6 +106,7 @@ class CMainFrame : public wxDocParentFrame {
   void OnPrintSetup(wxCommandEvent& event);
   void OnCloseDocument(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  void OnExportResults(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
 
   wxAuiManager aui_;

@@ -52,6 +52,7 @@ void CMainFrame::BuildMenuBar() {
   file->Append(wxID_OPEN, Tx(263) + "\tCtrl+O");
   file->Append(wxID_SAVE, Tx(264) + "\tCtrl+S");
   file->Append(wxID_SAVEAS, Tx(265) + "\tShift+Ctrl+S");
+  file->Append(kCmdExportResults, Tx(4501), Tx(4502));
   auto* print = new wxMenu;
   print->Append(wxID_ANY, Tx(267))->Enable(false);  // the sub-menu's heading
   print->AppendSeparator();

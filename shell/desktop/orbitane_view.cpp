@@ -58,12 +58,12 @@ void COrbitaneView::RenderPage() {
   if (browser_) browser_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath()))));
 }
 
-CalculationOutcome COrbitaneView::RunCalculation() {
+CalculationOutcome COrbitaneView::RunCalculation(const EpochCallback& onEpoch) {
   auto* doc = wxDynamicCast(GetDocument(), COrbitaneDoc);
   if (!doc) return {EngineStatus::BadContext, 0};
   COrbitaneApp& app = TheApp();
-  return orbitane::RunCalculation(doc->parameters, pageData_.results, app.Engine(),
-                                  app.settings.EngineDataFolder());
+  return RunCalculationForPage(doc->parameters, pageData_, app.Engine(),
+                               app.settings.EngineDataFolder(), onEpoch);
 }
 
 void COrbitaneView::Print() {

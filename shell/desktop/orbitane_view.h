@@ -34,8 +34,9 @@ class COrbitaneView : public wxView {
   void RebuildPage();
   // Writes the page from the page data into the temporary file and shows it.
   void RenderPage();
-  // Runs the document's series of epochs into the results table.
-  CalculationOutcome RunCalculation();
+  // Runs the document's series of epochs into the results table and the chart; onEpoch
+  // is called between epochs and may stop the run.
+  CalculationOutcome RunCalculation(const EpochCallback& onEpoch = {});
   // Prints the page as the browser shows it (its print dialog offers the preview).
   void Print();
 

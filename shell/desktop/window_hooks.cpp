@@ -25,7 +25,15 @@ constexpr std::array<std::pair<ParameterDialog, int>, 7> kCommands = {{
     {ParameterDialog::kComputedValues, 1403},
 }};
 
+ExportFileChooser& Exporter() {
+  static ExportFileChooser chooser;
+  return chooser;
+}
+
 }  // namespace
+
+void SetExportFileChooser(ExportFileChooser chooser) { Exporter() = std::move(chooser); }
+const ExportFileChooser& GetExportFileChooser() { return Exporter(); }
 
 void SetParameterDialogRunner(ParameterDialogRunner runner) { Runner() = std::move(runner); }
 

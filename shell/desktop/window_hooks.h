@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class wxWindow;
 
@@ -34,6 +35,11 @@ const ParameterDialogRunner& GetParameterDialogRunner();
 using AboutWindowRunner = std::function<void(wxWindow* parent)>;
 void SetAboutWindowRunner(AboutWindowRunner runner);
 const AboutWindowRunner& GetAboutWindowRunner();
+
+// Asks where to export the results (a file dialog); empty when the user cancels.
+using ExportFileChooser = std::function<std::string(wxWindow* parent)>;  // UTF-8 path
+void SetExportFileChooser(ExportFileChooser chooser);
+const ExportFileChooser& GetExportFileChooser();
 
 // Ribbon command of each dialog, and back.
 int ParameterDialogCommandId(ParameterDialog dialog);

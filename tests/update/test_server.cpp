@@ -1,5 +1,6 @@
 #include "tests/update/test_server.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@ namespace orbitane::testing {
 bool TestServer::Start(const std::string& certificate, const std::string& key) {
   Stop();
   int in[2], out[2];
-  if (pipe(in) != 0) return false;
-  if (pipe(out) != 0) {
+  // Close-on-exec: a program the test starts later (a browser's helper processes) must not
+  // hold the server's input open, or the server never sees it close.
+  if (pipe2(in, O_CLOEXEC) != 0) return false;
+  if (pipe2(out, O_CLOEXEC) != 0) {
     close(in[0]);
     close(in[1]);
     return false;

@@ -1,0 +1,94 @@
+// The chart on the results page written by orbitane-cli, opened in headless Chromium: a day
+// of the Sun in horizontal coordinates and a year of the Moon's distance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace orbitane {
+namespace {
+
+using testing::ProgramResult;
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::RunProgram;
+using testing::TempDir;
+
+std::string FindChromium() {
+  for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
+
+ProgramResult Chromium(const std::string& browser, const TempDir& dir, std::vector<std::string> extra,
+                       const std::string& page) {
+  std::vector<std::string> args = {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                                   "--no-first-run", "--disable-background-networking",
+                                   "--disable-component-update", "--disable-sync",
+                                   "--user-data-dir=" + dir.File("profile")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back("file://" + page);
+  return RunProgram(browser, args);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+struct ChartCase {
+  const char* name;
+  std::vector<std::string> settings;
+  std::vector<std::string> labels;  // panel titles and time labels the browser must hold
+  size_t panels;
+};
+
+TEST(ChartPage, DrawnByHeadlessChromium) {
+  const std::string browser = FindChromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed";
+  const ChartCase cases[] = {
+      {"sun-day",
+       {"bodyId=Soleil", "centre=Topocentrique", "coordinateSystem=6", "coordinateType=5",
+        "epoch=2008/06/21 00:00:00", "iteration.count=25", "iteration.unit=3",
+        "computedValues.riseTransitSet=1"},
+       {">Hauteur (°)</text>", ">Azimuth (°)</text>", ">12:00</text>", "Date (TT) : 2008/06/21 00:00",
+        "au-dessus de l'horizon"},
+       2},
+      {"moon-year",
+       {"epoch=2008/01/01 00:00:00", "coordinateType=2", "iteration.count=366", "iteration.unit=4"},
+       {">Distance (km)</text>", ">2008/01/01</text>", ">360000</text>", ">400000</text>"},
+       1},
+  };
+  for (const ChartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string page = dir.File("page.htm");
+    std::vector<std::string> args = {"--format", "html", "--output", page};
+    for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
+    const auto written = RunCli(args);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+
+    const auto dom = Chromium(browser, dir, {"--dump-dom"}, page);
+    ASSERT_EQ(dom.exitCode, 0) << dom.err;
+    const std::string& html = dom.out;
+    // The browser parsed the chart as SVG, under the results table.
+    ASSERT_EQ(Count(html, "<svg "), 1u);
+    EXPECT_LT(html.find("id=\"resultats\""), html.find("<svg "));
+    EXPECT_EQ(Count(html, "class=\"courbe\""), c.panels);
+    for (const std::string& label : c.labels) EXPECT_NE(html.find(label), std::string::npos) << label;
+
+    const std::string shot = dir.File("chart.png");
+    Chromium(browser, dir, {"--screenshot=" + shot, "--window-size=1200,1600"}, page);
+    const std::string png = ReadBytes(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(png.size(), 20000u);  // drawn, not a blank page
+  }
+}
+
+}  // namespace
+}  // namespace orbitane

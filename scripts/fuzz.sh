@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh [seconds] [target...]      e.g. scripts/fuzz.sh 60 fuzz_ini_file
 #
 # Environment: BUILD_DIR (default build-fuzz), FUZZ_JOBS (targets at once, default 2),
+# FUZZ_NO_BUILD (set: run the targets as built, without configuring or building),
 # FUZZ_RSS_MB (memory limit of one target, default 2048), FUZZ_NICE (default 10).
 # Each target starts from its seed corpus (fuzz/corpus/<name>/) and grows a working copy
 # in BUILD_DIR/corpus/<name>/; a crash, a sanitizer report or an input slower than a second
@@ -22,10 +23,12 @@ all=(fuzz_document fuzz_ini_file fuzz_html_mask fuzz_install_record fuzz_setup_s
      fuzz_http_headers fuzz_theory_files)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all[@]}")
 
-"$root/scripts/install-deps.sh"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DORBITANE_FUZZ=ON -DORBITANE_TESTS=OFF \
-  -DORBITANE_GUI=OFF -DORBITANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-nice -n "$nice_level" cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then  # FUZZ_NO_BUILD=1: run the targets already built
+  "$root/scripts/install-deps.sh"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DORBITANE_FUZZ=ON -DORBITANE_TESTS=OFF \
+    -DORBITANE_GUI=OFF -DORBITANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  nice -n "$nice_level" cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+fi
 
 mkdir -p "$build/logs"
 # Scratch files of the targets in memory when possible: a busy disk must not pass for a

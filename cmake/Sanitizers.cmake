@@ -5,9 +5,9 @@
 #   -DORBITANE_FUZZ=ON      the same, plus coverage for libFuzzer, and the targets of fuzz/
 #                           (clang only; build it without tests, GUI and benchmarks).
 #
-# The runtime options and the leak suppressions (cmake/sanitizers/lsan.supp) are compiled
-# into every program, so a plain `ctest`, a test binary run by hand or a program started by
-# a test behave the same without any environment variable.
+# The runtime options, with the path of the leak suppressions (cmake/sanitizers/lsan.supp),
+# are compiled into every program, so a plain `ctest`, a test binary run by hand or a
+# program started by a test behave the same without any environment variable.
 option(ORBITANE_FUZZ "Build the libFuzzer targets of fuzz/ (clang, implies the sanitizers)" OFF)
 
 if(ORBITANE_SANITIZE OR ORBITANE_FUZZ)
@@ -28,10 +28,10 @@ if(ORBITANE_SANITIZE OR ORBITANE_FUZZ)
   file(MAKE_DIRECTORY ${_san_dir})
   set(_san_supp ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp)
   set(_san_template ${CMAKE_CURRENT_LIST_DIR}/sanitizers/sanitizer_defaults.cpp.in)
-  file(READ ${_san_supp} ORBITANE_LSAN_SUPPRESSIONS)
+  set(ORBITANE_LSAN_SUPPRESSIONS_FILE ${_san_supp})
   configure_file(${_san_template} ${_san_dir}/sanitizer_defaults.cpp @ONLY)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${_san_supp} ${_san_template})
+               ${_san_template})
   set(_san_object ${_san_dir}/sanitizer_defaults.o)
   execute_process(
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -O1 -fPIC -c ${_san_dir}/sanitizer_defaults.cpp

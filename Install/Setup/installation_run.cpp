@@ -175,12 +175,14 @@ void InstallationRun::Start(const SetupScript& script, InstallProgress* progress
   script_ = script;
   worker_ = std::thread([this, progress] {
     const bool success = Run(script_, progress);
+    // The progress hears of the end before any waiter does: once WaitFinished returns,
+    // its caller may destroy the progress object.
+    if (progress != nullptr) progress->OnFinished(success);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       finished_ = true;
     }
     ended_.notify_all();
-    if (progress != nullptr) progress->OnFinished(success);
   });
 }
 

@@ -47,7 +47,8 @@ void PressLater(wxDialog& dlg, int id) {
 
 bool HasText(wxWindow* parent, const wxString& text) {
   for (wxWindow* child : parent->GetChildren()) {
-    auto* label = wxDynamicCast(child, wxStaticText);
+    // dynamic_cast, not wxDynamicCast: the latter downcasts before it checks the class.
+    auto* label = dynamic_cast<wxStaticText*>(child);
     if (label != nullptr && label->GetLabel() == text) return true;
   }
   return false;

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/registry_tree.h"
-#include "platform/special_folders.h"
+#include "platform/xdg_folders.h"
 
 namespace orbitane {
 

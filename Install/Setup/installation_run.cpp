@@ -6,7 +6,7 @@
 #include "platform/desktop_entry.h"
 #include "platform/process.h"
 #include "platform/registry.h"
-#include "platform/special_folders.h"
+#include "platform/xdg_folders.h"
 #include "platform/uuid.h"
 
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include "common/ini_file.h"
 #include "platform/registry.h"
-#include "platform/special_folders.h"
+#include "platform/xdg_folders.h"
 
 namespace orbitane {
 

@@ -10,7 +10,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "platform/special_folders.h"
+#include "platform/xdg_folders.h"
 
 namespace orbitane {
 namespace {

@@ -21,7 +21,7 @@
 #include "Install/Setup/windows/setup_dlg.h"
 #include "platform/registry.h"
 #include "tests/setup_windows/media.h"
-#include "tests/setup_windows/toolkit_environment.h"
+#include "tests/support/toolkit_environment.h"
 
 namespace orbitane {
 namespace {

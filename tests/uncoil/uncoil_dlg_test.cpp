@@ -9,30 +9,12 @@
 
 #include <cstdlib>
 
+#include "tests/support/toolkit_environment.h"
+
 namespace orbitane {
 namespace {
 
-// Starts the toolkit once for the whole binary; tests skip when there is no display.
-class ToolkitEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
-    static int argc = 1;
-    static char name[] = "uncoil_dlg_test";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp());
-    started = wxEntryStart(argc, argv) && wxTheApp != nullptr && wxTheApp->CallOnInit();
-  }
-  void TearDown() override {
-    if (started) wxEntryCleanup();
-  }
-  static inline bool started = false;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-#define REQUIRE_DISPLAY() \
-  if (!ToolkitEnvironment::started) GTEST_SKIP() << "no display"
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::ToolkitEnvironment);
 
 wxButton* Button(wxWindow* dlg, int id) { return wxDynamicCast(dlg->FindWindow(id), wxButton); }
 

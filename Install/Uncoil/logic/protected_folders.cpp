@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "platform/special_folders.h"
+#include "platform/xdg_folders.h"
 
 namespace orbitane {
 

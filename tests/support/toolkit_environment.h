@@ -15,7 +15,7 @@ class ToolkitEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
     static int argc = 1;
-    static char name[] = "setup_windows_test";
+    static char name[] = "orbitane_test";
     static char* argv[] = {name, nullptr};
     wxApp::SetInstance(new wxApp());
     started = wxEntryStart(argc, argv) && wxTheApp != nullptr && wxTheApp->CallOnInit();

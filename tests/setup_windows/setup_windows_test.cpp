@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Sandbox;
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::ToolkitEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::ToolkitEnvironment("setup_windows_test"));
 
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 

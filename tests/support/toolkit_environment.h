@@ -7,16 +7,19 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace orbitane::test {
 
+// `programName` becomes the application's name (message box captions show it).
 class ToolkitEnvironment : public ::testing::Environment {
  public:
+  explicit ToolkitEnvironment(std::string programName) : name_(std::move(programName)) {}
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
     static int argc = 1;
-    static char name[] = "orbitane_test";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {name_.data(), nullptr};
     wxApp::SetInstance(new wxApp());
     started = wxEntryStart(argc, argv) && wxTheApp != nullptr && wxTheApp->CallOnInit();
   }
@@ -24,6 +27,9 @@ class ToolkitEnvironment : public ::testing::Environment {
     if (started) wxEntryCleanup();
   }
   static inline bool started = false;
+
+ private:
+  std::string name_;
 };
 
 }  // namespace orbitane::test

@@ -14,7 +14,7 @@
 namespace orbitane {
 namespace {
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::ToolkitEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::ToolkitEnvironment("uncoil_dlg_test"));
 
 wxButton* Button(wxWindow* dlg, int id) { return wxDynamicCast(dlg->FindWindow(id), wxButton); }
 

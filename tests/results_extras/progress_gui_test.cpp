@@ -43,9 +43,12 @@ TEST_F(ResultsExtrasGui, AnnulerStopsALongRunAndKeepsItsRows) {
   wxString buttonLabel;
   int gaugeAtCancel = -1;
   wxTimer timer;
+  // The chart needs two epochs: wait for them (a slow build, such as the sanitizer one, may
+  // still be on the first when the window appears).
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     CProgressWindow* window = CProgressWindow::Current();
-    if (!window) return;
+    if (!window || View()->GetPageData().results.size() < 3) return;
+    timer.Stop();
     seen = window->IsShown();
     buttonLabel = window->CancelButton()->GetLabel();
     gaugeAtCancel = static_cast<int>(View()->GetPageData().results.size());
@@ -53,7 +56,7 @@ TEST_F(ResultsExtrasGui, AnnulerStopsALongRunAndKeepsItsRows) {
     click.SetEventObject(window->CancelButton());
     window->CancelButton()->GetEventHandler()->ProcessEvent(click);
   });
-  timer.StartOnce(400);
+  timer.Start(100);
   const unsigned linesBefore = Frame().Output()->List()->GetCount();
   ClickRibbonButton(kCmdCalculate);
   timer.Stop();
@@ -62,7 +65,7 @@ TEST_F(ResultsExtrasGui, AnnulerStopsALongRunAndKeepsItsRows) {
   EXPECT_EQ(buttonLabel, "Annuler");
   EXPECT_EQ(CProgressWindow::Current(), nullptr);  // gone with the run
   const ResultsTable& results = View()->GetPageData().results;
-  ASSERT_GE(results.size(), 2u);
+  ASSERT_GE(results.size(), 3u);
   const size_t computed = results.size() - 1;
   EXPECT_LT(computed, 20000u);
   EXPECT_GE(static_cast<int>(results.size()), gaugeAtCancel);  // stopped soon after the click

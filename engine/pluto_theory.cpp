@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/cosine_sine.h"
 #include "engine/pluto_tables.h"
 #include "engine/precession.h"
 #include "engine/vsop_theory.h"
@@ -19,6 +20,26 @@ constexpr double kFrameRotation[3][3] = {
     {4.403598104415709e-7, 0.9999999999998059, 1.5029308160630647e-8},
     {-1.9091925272600462e-7, -1.50291400143035e-8, 0.9999999999999634}};
 
+// The tables' cosine and sine coefficients copied once into one array per axis, in the
+// order of the values they multiply.
+struct PlutoCoefficients {
+  double axis[3][2 * kPlutoTerms];
+};
+
+const PlutoCoefficients& CoefficientsByAxis() {
+  static const PlutoCoefficients coefficients = [] {
+    PlutoCoefficients c{};
+    for (int axis = 0; axis < 3; ++axis) {
+      for (int k = 0; k < kPlutoTerms; ++k) {
+        c.axis[axis][k] = kPlutoCosine[k][axis];
+        c.axis[axis][kPlutoTerms + k] = kPlutoSine[k][axis];
+      }
+    }
+    return c;
+  }();
+  return coefficients;
+}
+
 }  // namespace
 
 bool EvaluatePluto(bool ecliptic, double T, PlutoState& state) {
@@ -32,14 +53,19 @@ bool EvaluatePluto(bool ecliptic, double T, PlutoState& state) {
     const double* a = kPlutoSecular[axis];
     q[axis] = a[0] + x * (a[1] + x * (a[2] + x * a[3]));
   }
-  double sums[3][3] = {};  // [degree][axis]
-  for (int k = 0; k < kPlutoTerms; ++k) {
-    const int degree = k < kPlutoDegree0Terms ? 0 : k < kPlutoDegree0Terms + kPlutoDegree1Terms ? 1 : 2;
-    const double angle = kPlutoFrequencies[k] * f;
-    const double c = std::cos(angle), s = std::sin(angle);
-    for (int axis = 0; axis < 3; ++axis) sums[degree][axis] += kPlutoCosine[k][axis] * c + kPlutoSine[k][axis] * s;
+  // Every term's cosine and sine at once, each weighted by its power of x, then one dot
+  // product per axis with that axis's coefficients.
+  double angle[kPlutoTerms];
+  double values[2 * kPlutoTerms];  // x^degree cos, then x^degree sin
+  for (int k = 0; k < kPlutoTerms; ++k) angle[k] = kPlutoFrequencies[k] * f;
+  CosSin(angle, values, values + kPlutoTerms, kPlutoTerms);
+  for (int k = kPlutoDegree0Terms; k < kPlutoTerms; ++k) {
+    const double power = k < kPlutoDegree0Terms + kPlutoDegree1Terms ? x : x * x;
+    values[k] *= power;
+    values[kPlutoTerms + k] *= power;
   }
-  for (int axis = 0; axis < 3; ++axis) q[axis] += sums[0][axis] + x * sums[1][axis] + x * x * sums[2][axis];
+  const PlutoCoefficients& coefficients = CoefficientsByAxis();
+  for (int axis = 0; axis < 3; ++axis) q[axis] += Dot(coefficients.axis[axis], values, 2 * kPlutoTerms);
 
   if (ecliptic) {
     double r[3];

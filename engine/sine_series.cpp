@@ -5,24 +5,22 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "engine/cpu_features.h"
+#include "engine/trig_reduction.h"
+
+#ifdef ORBITANE_HAS_X86_VECTORS
 #include <immintrin.h>
-#define ORBITANE_SINE_SERIES_AVX2 1
 #endif
 
 namespace orbitane {
 
 namespace {
 
-// Cody and Waite: pi in three parts, the first two short enough (26 and 23 bits) that their
-// products with a quotient below 2^27 are exact, so the reduced angle keeps full precision up
-// to kFastSineLimit; the product with the third part is off by less than 1e-23.
-constexpr double kPi1 = 0x1.921fb58000000p+1;
-constexpr double kPi2 = -0x1.dde9740000000p-26;
-constexpr double kPi3 = 0x1.1a62633145c07p-53;
-constexpr double kInversePi = 0.3183098861837907;
-// Adding 1.5 * 2^52 rounds to the nearest integer and leaves it in the low mantissa bits.
-constexpr double kRoundingShift = 0x1.8p52;
+using trig::kInversePi;
+using trig::kPi1;
+using trig::kPi2;
+using trig::kPi3;
+using trig::kRoundingShift;
 
 // sin r = r + r^3 P(r^2) on |r| <= pi/2: minimax coefficients, within one unit in the last
 // place of the library's sine there (the tests check it).
@@ -84,7 +82,7 @@ double SumScalar(const double* a, const double* b, const Multipliers& k, const d
   return sum;
 }
 
-#ifdef ORBITANE_SINE_SERIES_AVX2
+#ifdef ORBITANE_HAS_X86_VECTORS
 
 template <bool Cosine>
 __attribute__((target("avx2,fma"))) inline __m256d TrigAvx2(__m256d x) {
@@ -171,19 +169,14 @@ __attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const double
   return sum;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return has;
-}
-
 #endif
 
 // n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
 template <int M, bool Cosine>
 double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n,
                size_t padded) {
-#ifdef ORBITANE_SINE_SERIES_AVX2
-  if (HasAvx2())
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma())
     return ordered ? SumAvx2<M, Cosine, true>(a, b, k, x, padded) : SumAvx2<M, Cosine, false>(a, b, k, x, padded);
 #else
   (void)ordered;

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
+#include "engine/cosine_sine.h"
 #include "engine/sine_series.h"
 
 namespace orbitane {
@@ -29,6 +31,53 @@ TEST(FastSine, AgreesWithTheLibraryOverTheWholeRange) {
   }
   EXPECT_EQ(FastCosine(0.0), 1.0);
   EXPECT_EQ(FastSine(0.0), 0.0);
+}
+
+// Arrays of every length up to a few vector blocks, so that the four-lane path and the
+// one-by-one remainder both run, over the same ranges and quadrant boundaries as above;
+// huge angles and NaN take the library's way.
+TEST(CosSin, AgreesWithTheLibraryForEveryArrayLength) {
+  std::mt19937_64 random(11);
+  std::vector<double> x;
+  for (double scale : {1e-3, 1.0, 10.0, 1e3, 1e5, 1e7, 1.9e8}) {
+    std::uniform_real_distribution<double> angle(-scale, scale);
+    for (int i = 0; i < 20000; ++i) x.push_back(angle(random));
+  }
+  for (int k = -8; k <= 8; ++k)
+    for (double d : {-1e-9, 0.0, 1e-9}) x.push_back(k * 0.7853981633974483 + d);
+  std::vector<double> c(x.size()), s(x.size());
+  CosSin(x.data(), c.data(), s.data(), x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    ASSERT_NEAR(c[i], std::cos(x[i]), 3e-16) << x[i];
+    ASSERT_NEAR(s[i], std::sin(x[i]), 3e-16) << x[i];
+  }
+  const double odd[] = {0.5, 3e8, -1e300, NAN, 2.0, -4.0, 1e-300};
+  for (size_t n = 0; n <= std::size(odd); ++n) {
+    double cn[std::size(odd)] = {}, sn[std::size(odd)] = {};
+    CosSin(odd, cn, sn, n);
+    for (size_t i = 0; i < n; ++i) {
+      if (std::isnan(odd[i])) {
+        EXPECT_TRUE(std::isnan(cn[i]) && std::isnan(sn[i]));
+        continue;
+      }
+      EXPECT_NEAR(cn[i], std::cos(odd[i]), 3e-16) << odd[i];
+      EXPECT_NEAR(sn[i], std::sin(odd[i]), 3e-16) << odd[i];
+    }
+    for (size_t i = n; i < std::size(odd); ++i) EXPECT_EQ(cn[i], 0.0);  // nothing written past n
+  }
+}
+
+TEST(Dot, SumsEveryProductForEveryLength) {
+  std::vector<double> a, b;
+  for (int i = 0; i < 21; ++i) {
+    a.push_back(i + 1);
+    b.push_back(i % 3 == 0 ? -0.5 : 2.0);
+  }
+  for (size_t n = 0; n <= a.size(); ++n) {
+    double expected = 0;
+    for (size_t i = 0; i < n; ++i) expected += a[i] * b[i];
+    EXPECT_EQ(Dot(a.data(), b.data(), n), expected) << n;  // small integers and halves: exact
+  }
 }
 
 // A series of random terms with every argument count, in sine and cosine form, long

@@ -62,72 +62,188 @@ void CosSinScalar(double x, double& cosine, double& sine) {
   if ((k + 1) & 2) cosine = -cosine;
 }
 
+// The angle of term j, formed as a plain loop forms it: each product rounded before it is
+// added (this file is compiled without contraction into fused multiply-adds).
+template <int M>
+double TermAngle(const double* phase, const double* const* k, const double* x, size_t j) {
+  double angle = k[0][j] * x[0];
+  if (phase) angle = phase[j] + angle;
+  for (int i = 1; i < M; ++i) angle = angle + k[i][j] * x[i];
+  return angle;
+}
+
+template <int M, int K>
+void AddTerm(const double* phase, const double* const* k, const double* x, const CosSinWeights* weights,
+             double* sums, size_t j) {
+  double c, s;
+  CosSinScalar(TermAngle<M>(phase, k, x, j), c, s);
+  for (int w = 0; w < K; ++w) {
+    if (weights[w].cosine) sums[w] += weights[w].cosine[j] * c;
+    if (weights[w].sine) sums[w] += weights[w].sine[j] * s;
+  }
+}
+
 #ifdef ORBITANE_HAS_X86_VECTORS
 
-__attribute__((target("avx2,fma"))) void CosSinAvx2(const double* x, double* cosines, double* sines, size_t n) {
-  const __m256d limit = _mm256_set1_pd(kFastSineLimit);
-  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+// Cosine and sine of four angles, each below kFastSineLimit in size.
+__attribute__((target("avx2,fma"))) inline void CosSinVector(__m256d v, __m256d& cosine, __m256d& sine) {
   const __m256i signBit = _mm256_set1_epi64x(static_cast<long long>(1ULL << 63));
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
-  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d one = _mm256_set1_pd(1.0);
+  // A quotient one off the nearest integer (the fused form may round differently) leaves
+  // |r| just above pi/4, where the kernels are still exact to the last place.
+  const __m256d shifted = _mm256_fmadd_pd(v, _mm256_set1_pd(kTwoOverPi), shift);
+  const __m256d q = _mm256_sub_pd(shifted, shift);
+  __m256d r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi1), v);
+  r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi2), r);
+  r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi3), r);
+  const __m256d z = _mm256_mul_pd(r, r);
+  __m256d ps = _mm256_fmadd_pd(_mm256_set1_pd(kS6), z, _mm256_set1_pd(kS5));
+  ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS4));
+  ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS3));
+  ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS2));
+  ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS1));
+  const __m256d s = _mm256_fmadd_pd(_mm256_mul_pd(r, z), ps, r);
+  __m256d pc = _mm256_fmadd_pd(_mm256_set1_pd(kC6), z, _mm256_set1_pd(kC5));
+  pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC4));
+  pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC3));
+  pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC2));
+  pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC1));
+  const __m256d hz = _mm256_mul_pd(_mm256_set1_pd(0.5), z);
+  const __m256d w = _mm256_sub_pd(one, hz);
+  const __m256d tail = _mm256_fmadd_pd(_mm256_mul_pd(z, z), pc, _mm256_sub_pd(_mm256_sub_pd(one, w), hz));
+  const __m256d c = _mm256_add_pd(w, tail);
+  // q mod 4 sits in the two lowest mantissa bits of `shifted`.
+  const __m256i bits = _mm256_castpd_si256(shifted);
+  const __m256d swap = _mm256_castsi256_pd(_mm256_slli_epi64(bits, 63));
+  const __m256d sineSign = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(bits, 62), signBit));
+  const __m256i bitsPlusOne = _mm256_add_epi64(bits, _mm256_set1_epi64x(1));
+  const __m256d cosineSign = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(bitsPlusOne, 62), signBit));
+  sine = _mm256_xor_pd(_mm256_blendv_pd(s, c, swap), sineSign);
+  cosine = _mm256_xor_pd(_mm256_blendv_pd(c, s, swap), cosineSign);
+}
+
+// All ones in the lanes whose angle is within the fast reduction's range (not for NaN).
+__attribute__((target("avx2,fma"))) inline __m256d FastRangeMask(__m256d v) {
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  return _mm256_cmp_pd(_mm256_and_pd(v, absMask), _mm256_set1_pd(kFastSineLimit), _CMP_LT_OQ);
+}
+
+__attribute__((target("avx2,fma"))) void CosSinAvx2(const double* x, double* cosines, double* sines, size_t n) {
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m256d v = _mm256_loadu_pd(x + i);
-    // Too large, or NaN: the library for these four.
-    if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(v, absMask), limit, _CMP_LT_OQ)) != 0xF) {
+    if (_mm256_movemask_pd(FastRangeMask(v)) != 0xF) {  // the library for these four
       for (size_t j = i; j < i + 4; ++j) CosSinScalar(x[j], cosines[j], sines[j]);
       continue;
     }
-    // A quotient one off the nearest integer (the fused form may round differently) leaves
-    // |r| just above pi/4, where the kernels are still exact to the last place.
-    const __m256d shifted = _mm256_fmadd_pd(v, _mm256_set1_pd(kTwoOverPi), shift);
-    const __m256d q = _mm256_sub_pd(shifted, shift);
-    __m256d r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi1), v);
-    r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi2), r);
-    r = _mm256_fnmadd_pd(q, _mm256_set1_pd(0.5 * kPi3), r);
-    const __m256d z = _mm256_mul_pd(r, r);
-    __m256d ps = _mm256_fmadd_pd(_mm256_set1_pd(kS6), z, _mm256_set1_pd(kS5));
-    ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS4));
-    ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS3));
-    ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS2));
-    ps = _mm256_fmadd_pd(ps, z, _mm256_set1_pd(kS1));
-    const __m256d s = _mm256_fmadd_pd(_mm256_mul_pd(r, z), ps, r);
-    __m256d pc = _mm256_fmadd_pd(_mm256_set1_pd(kC6), z, _mm256_set1_pd(kC5));
-    pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC4));
-    pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC3));
-    pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC2));
-    pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC1));
-    const __m256d hz = _mm256_mul_pd(half, z);
-    const __m256d w = _mm256_sub_pd(one, hz);
-    const __m256d tail = _mm256_fmadd_pd(_mm256_mul_pd(z, z), pc, _mm256_sub_pd(_mm256_sub_pd(one, w), hz));
-    const __m256d c = _mm256_add_pd(w, tail);
-    // q mod 4 sits in the two lowest mantissa bits of `shifted`.
-    const __m256i bits = _mm256_castpd_si256(shifted);
-    const __m256d swap = _mm256_castsi256_pd(_mm256_slli_epi64(bits, 63));
-    const __m256d sineSign = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(bits, 62), signBit));
-    const __m256i bitsPlusOne = _mm256_add_epi64(bits, _mm256_set1_epi64x(1));
-    const __m256d cosineSign = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(bitsPlusOne, 62), signBit));
-    _mm256_storeu_pd(sines + i, _mm256_xor_pd(_mm256_blendv_pd(s, c, swap), sineSign));
-    _mm256_storeu_pd(cosines + i, _mm256_xor_pd(_mm256_blendv_pd(c, s, swap), cosineSign));
+    __m256d c, s;
+    CosSinVector(v, c, s);
+    _mm256_storeu_pd(cosines + i, c);
+    _mm256_storeu_pd(sines + i, s);
   }
   for (; i < n; ++i) CosSinScalar(x[i], cosines[i], sines[i]);
 }
 
+template <int M, int K>
+__attribute__((target("avx2,fma"))) void CosSinSumsAvx2(const double* phase, const double* const* k, const double* x,
+                                                        size_t n, const CosSinWeights* weights, double* sums) {
+  __m256d xs[M];
+  for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
+  __m256d acc[K];
+  for (int w = 0; w < K; ++w) acc[w] = _mm256_setzero_pd();
+  double rest[K] = {};
+  const double* wc[K];
+  const double* ws[K];
+  for (int w = 0; w < K; ++w) {
+    wc[w] = weights[w].cosine;
+    ws[w] = weights[w].sine;
+  }
+  bool anyOut = false;
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    __m256d angle = _mm256_mul_pd(_mm256_loadu_pd(k[0] + j), xs[0]);
+    if (phase) angle = _mm256_add_pd(_mm256_loadu_pd(phase + j), angle);
+#pragma GCC unroll 5
+    for (int i = 1; i < M; ++i) angle = _mm256_add_pd(angle, _mm256_mul_pd(_mm256_loadu_pd(k[i] + j), xs[i]));
+    // Lanes out of the fast range count as zero here and are added from the library below:
+    // no call in this loop, so that the partial sums stay in registers.
+    const __m256d inRange = FastRangeMask(angle);
+    const bool someOut = _mm256_movemask_pd(inRange) != 0xF;
+    if (someOut) angle = _mm256_and_pd(angle, inRange);
+    __m256d c, s;
+    CosSinVector(angle, c, s);
+    if (someOut) {
+      c = _mm256_and_pd(c, inRange);
+      s = _mm256_and_pd(s, inRange);
+      anyOut = true;
+    }
+    // Unrolled, so that the partial sums stay in registers.
+#pragma GCC unroll 4
+    for (int w = 0; w < K; ++w) {
+      if (wc[w]) acc[w] = _mm256_fmadd_pd(_mm256_loadu_pd(wc[w] + j), c, acc[w]);
+      if (ws[w]) acc[w] = _mm256_fmadd_pd(_mm256_loadu_pd(ws[w] + j), s, acc[w]);
+    }
+  }
+  const size_t blocks = j;
+  for (; j < n; ++j) AddTerm<M, K>(phase, k, x, weights, rest, j);
+  if (anyOut) {
+    for (size_t t = 0; t < blocks; ++t)
+      if (!(std::fabs(TermAngle<M>(phase, k, x, t)) < kFastSineLimit)) AddTerm<M, K>(phase, k, x, weights, rest, t);
+  }
+  for (int w = 0; w < K; ++w) {
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, acc[w]);
+    sums[w] = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + rest[w];
+  }
+}
+
 __attribute__((target("avx2,fma"))) double DotAvx2(const double* a, const double* b, size_t n) {
-  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd();
+  // Four partial sums, so that the additions of one do not wait on those of another.
+  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd(), s2 = _mm256_setzero_pd(), s3 = _mm256_setzero_pd();
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i + 16 <= n; i += 16) {
     s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
     s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s1);
+    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 8), _mm256_loadu_pd(b + i + 8), s2);
+    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 12), _mm256_loadu_pd(b + i + 12), s3);
   }
+  for (; i + 4 <= n; i += 4) s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
   alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, _mm256_add_pd(s0, s1));
+  _mm256_store_pd(lanes, _mm256_add_pd(_mm256_add_pd(s0, s1), _mm256_add_pd(s2, s3)));
   double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
   for (; i < n; ++i) sum += a[i] * b[i];
   return sum;
 }
 
 #endif
+
+template <int M, int K>
+void CosSinSumsScalar(const double* phase, const double* const* k, const double* x, size_t n,
+                      const CosSinWeights* weights, double* sums) {
+  for (int w = 0; w < K; ++w) sums[w] = 0;
+  for (size_t j = 0; j < n; ++j) AddTerm<M, K>(phase, k, x, weights, sums, j);
+}
+
+template <int M, int K>
+void CosSinSumsOf(const double* phase, const double* const* k, const double* x, size_t n,
+                  const CosSinWeights* weights, double* sums) {
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) return CosSinSumsAvx2<M, K>(phase, k, x, n, weights, sums);
+#endif
+  CosSinSumsScalar<M, K>(phase, k, x, n, weights, sums);
+}
+
+template <int M>
+void CosSinSumsWith(int count, const double* phase, const double* const* k, const double* x, size_t n,
+                    const CosSinWeights* weights, double* sums) {
+  switch (count) {
+    case 1: return CosSinSumsOf<M, 1>(phase, k, x, n, weights, sums);
+    case 2: return CosSinSumsOf<M, 2>(phase, k, x, n, weights, sums);
+    case 3: return CosSinSumsOf<M, 3>(phase, k, x, n, weights, sums);
+    default: return CosSinSumsOf<M, 4>(phase, k, x, n, weights, sums);
+  }
+}
 
 }  // namespace
 
@@ -136,6 +252,17 @@ void CosSin(const double* x, double* cosines, double* sines, size_t n) {
   if (HasAvx2Fma()) return CosSinAvx2(x, cosines, sines, n);
 #endif
   for (size_t i = 0; i < n; ++i) CosSinScalar(x[i], cosines[i], sines[i]);
+}
+
+void CosSinSums(int m, const double* phase, const double* const* multipliers, const double* x, size_t n,
+                const CosSinWeights* weights, int count, double* sums) {
+  switch (m) {
+    case 1: return CosSinSumsWith<1>(count, phase, multipliers, x, n, weights, sums);
+    case 2: return CosSinSumsWith<2>(count, phase, multipliers, x, n, weights, sums);
+    case 3: return CosSinSumsWith<3>(count, phase, multipliers, x, n, weights, sums);
+    case 4: return CosSinSumsWith<4>(count, phase, multipliers, x, n, weights, sums);
+    default: return CosSinSumsWith<5>(count, phase, multipliers, x, n, weights, sums);
+  }
 }
 
 double Dot(const double* a, const double* b, size_t n) {

@@ -105,17 +105,12 @@ void LuniSolarSeries(const NutationLuniSolarTerm* terms, int count, const double
 // IAU 2000A, luni-solar and planetary series, in units of 0.1 microarcsecond. The
 // planetary argument is built from the first thirteen multipliers; the fourteenth (general
 // precession p_A) is not used.
-NutationAngles Iau2000A(double T, Wanted wanted) {
+NutationAngles Iau2000A(double T) {
   double arguments[5];
   Arguments2000A(T, arguments);
-  const Nutation2000ASums& n = Nutation2000ASeries();
+  // Both angles come from the same cosines and sines: the second costs little.
   double dpsi = 0, deps = 0;
-  if (wanted.longitude) {
-    dpsi = n.psi.Sum(arguments) + T * n.psiRate.Sum(arguments) + n.planetaryPsi.Sum(&T);
-  }
-  if (wanted.obliquity) {
-    deps = n.eps.Sum(arguments) + T * n.epsRate.Sum(arguments) + n.planetaryEps.Sum(&T);
-  }
+  SumNutation2000A(T, arguments, dpsi, deps);
   return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
 }
 
@@ -137,7 +132,7 @@ NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
           std::fmod(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0, 360.0) * kDegree};
       return ClassicSeries(kNutationMeeus, kNutationMeeusTerms, arguments, T, wanted);
     }
-    case 4: return Iau2000A(T, wanted);
+    case 4: return Iau2000A(T);
     case 5: {
       double arguments[5];
       Arguments1980(T, arguments);
@@ -146,7 +141,7 @@ NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
       return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
     }
     case 6: {
-      const NutationAngles n = Iau2000A(T, wanted);
+      const NutationAngles n = Iau2000A(T);
       const double f = -2.7774e-6 * T;
       return {n.longitude + (4.697e-7 + f) * n.longitude, n.obliquity + f * n.obliquity};
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/cosine_sine.h"
 #include "engine/nutation_tables.h"
 
 namespace orbitane {
@@ -24,46 +25,33 @@ const float kNutationPlanetaryArgument[kNutationPlanetaryArguments][2] = {
 
 namespace {
 
-void AddIfNonZero(SineSeries& series, double amplitude, double phase, const double* multipliers) {
-  if (amplitude != 0) series.Add(amplitude, phase, multipliers);
-}
-
-// a sin x + b cos x = r sin(x + phi).
-void AddSine(SineSeries& series, double a, double b, double phase, const double* multipliers) {
-  if (a == 0 && b == 0) return;
-  series.Add(std::hypot(a, b), phase + std::atan2(b, a), multipliers);
-}
-
-// a cos x + b sin x = r cos(x - phi).
-void AddCosine(SineSeries& series, double a, double b, double phase, const double* multipliers) {
-  if (a == 0 && b == 0) return;
-  series.Add(std::hypot(a, b), phase - std::atan2(b, a), multipliers);
-}
-
 Nutation2000ASums Build() {
-  Nutation2000ASums sums;
-  for (int k = 0; k < kNutation2000ALuniSolarTerms; ++k) {
-    const NutationLuniSolarTerm& t = kNutation2000ALuniSolar[k];
-    double m[5];
-    for (int i = 0; i < 5; ++i) m[i] = t.multipliers[i];
-    AddSine(sums.psi, t.s, t.cpp, 0, m);
-    AddIfNonZero(sums.psiRate, t.sDot, 0, m);
-    AddCosine(sums.eps, t.c, t.spp, 0, m);
-    AddIfNonZero(sums.epsRate, t.cDot, 0, m);
+  Nutation2000ASums n;
+  for (const NutationLuniSolarTerm& t : kNutation2000ALuniSolar) {
+    for (int i = 0; i < 5; ++i) n.multipliers[i].push_back(t.multipliers[i]);
+    n.s.push_back(t.s);
+    n.sDot.push_back(t.sDot);
+    n.cpp.push_back(t.cpp);
+    n.c.push_back(t.c);
+    n.cDot.push_back(t.cDot);
+    n.spp.push_back(t.spp);
   }
-  // The argument from the first thirteen multipliers; the fourteenth (general precession)
-  // is not used.
-  for (int k = 0; k < kNutation2000APlanetaryTerms; ++k) {
-    const NutationPlanetaryTerm& t = kNutation2000APlanetary[k];
+  // The angle from the first thirteen multipliers; the fourteenth (general precession) is
+  // not used.
+  for (const NutationPlanetaryTerm& t : kNutation2000APlanetary) {
     double b = 0, c = 0;
     for (int i = 0; i < kNutationPlanetaryArguments; ++i) {
       b += t.multipliers[i] * double(kNutationPlanetaryArgument[i][0]);
       c += t.multipliers[i] * double(kNutationPlanetaryArgument[i][1]);
     }
-    AddSine(sums.planetaryPsi, t.psiSin, t.psiCos, b, &c);
-    AddCosine(sums.planetaryEps, t.epsCos, t.epsSin, b, &c);
+    n.phase.push_back(b);
+    n.rate.push_back(c);
+    n.psiSin.push_back(t.psiSin);
+    n.psiCos.push_back(t.psiCos);
+    n.epsCos.push_back(t.epsCos);
+    n.epsSin.push_back(t.epsSin);
   }
-  return sums;
+  return n;
 }
 
 }  // namespace
@@ -71,6 +59,25 @@ Nutation2000ASums Build() {
 const Nutation2000ASums& Nutation2000ASeries() {
   static const Nutation2000ASums sums = Build();
   return sums;
+}
+
+void SumNutation2000A(double T, const double arguments[5], double& dpsi, double& deps) {
+  const Nutation2000ASums& n = Nutation2000ASeries();
+  const double* k[5] = {n.multipliers[0].data(), n.multipliers[1].data(), n.multipliers[2].data(),
+                        n.multipliers[3].data(), n.multipliers[4].data()};
+  // dpsi: s sin + cpp cos, then the rate sDot sin; deps: c cos + spp sin, then cDot cos.
+  const CosSinWeights luniSolar[4] = {
+      {n.cpp.data(), n.s.data()}, {nullptr, n.sDot.data()}, {n.c.data(), n.spp.data()}, {n.cDot.data(), nullptr}};
+  double l[4];
+  CosSinSums(5, nullptr, k, arguments, n.s.size(), luniSolar, 4, l);
+
+  const double* rate = n.rate.data();
+  const CosSinWeights planetary[2] = {{n.psiCos.data(), n.psiSin.data()}, {n.epsCos.data(), n.epsSin.data()}};
+  double p[2];
+  CosSinSums(1, n.phase.data(), &rate, &T, n.psiSin.size(), planetary, 2, p);
+
+  dpsi = l[0] + T * l[1] + p[0];
+  deps = l[2] + T * l[3] + p[1];
 }
 
 }  // namespace orbitane

@@ -1,26 +1,30 @@
-// The IAU 2000A nutation series (models 4 and 6) as fast sums, built once from the constant
-// tables of engine/nutation_tables.h. Every term of both series stays in every evaluation.
-// The in-phase and out-of-phase parts of a term, a sin x + b cos x, enter as the single
-// sinusoid sqrt(a^2 + b^2) sin(x + atan2(b, a)); a part whose coefficient is exactly zero,
-// which adds nothing, is left out of its sum.
+// The IAU 2000A nutation series (models 4 and 6), copied once from the constant tables of
+// engine/nutation_tables.h into one array per field. A term's in-phase and out-of-phase
+// parts share one cosine and sine of its angle; every term of both series stays in every
+// evaluation.
 #pragma once
 
-#include "engine/sine_series.h"
+#include <array>
+#include <vector>
 
 namespace orbitane {
 
 struct Nutation2000ASums {
   // Luni-solar, over the five fundamental arguments l, l', F, D, Omega (0.1 microarcsecond):
-  // dpsi = sum (s sin + cpp cos) + T sum sDot sin; deps = sum (c cos + spp sin) +
-  // T sum cDot cos.
-  SineSeries psi{5, false}, psiRate{5, false};
-  SineSeries eps{5, true}, epsRate{5, true};
-  // Planetary, each argument as B + C T from the linear planetary arguments:
-  // dpsi = sum (psiSin sin + psiCos cos); deps = sum (epsCos cos + epsSin sin).
-  SineSeries planetaryPsi{1, false}, planetaryEps{1, true};
+  // dpsi = sum (s + sDot T) sin + cpp cos; deps = sum (c + cDot T) cos + spp sin.
+  std::array<std::vector<double>, 5> multipliers;
+  std::vector<double> s, sDot, cpp, c, cDot, spp;
+  // Planetary, each angle as B + C T from the linear planetary arguments:
+  // dpsi = sum psiSin sin + psiCos cos; deps = sum epsCos cos + epsSin sin.
+  std::vector<double> phase, rate;
+  std::vector<double> psiSin, psiCos, epsCos, epsSin;
 };
 
 const Nutation2000ASums& Nutation2000ASeries();
+
+// dpsi and deps of IAU 2000A in 0.1 microarcsecond at T Julian centuries of TDB from J2000,
+// from the values of l, l', F, D, Omega (radians) at T.
+void SumNutation2000A(double T, const double arguments[5], double& dpsi, double& deps);
 
 // The linear arguments of the planetary series (radians, t^0 and t^1 per century, as
 // single-precision coefficients): l, l', F, D, Omega, Me, Ve, E, Ma, J, Sa, U, Ne.

@@ -77,27 +77,29 @@ TEST(NutationFastSums, Iau2000AAgreesWithThePlainSumOfTheTables) {
   }
 }
 
+// A dropped small term would hide below the rounding to single precision: every term of
+// the tables must be in the copies, field for field.
 TEST(NutationFastSums, EveryTermOfTheTablesIsInTheSums) {
   const Nutation2000ASums& n = Nutation2000ASeries();
-  size_t psi = 0, psiRate = 0, eps = 0, epsRate = 0, planetaryPsi = 0, planetaryEps = 0;
-  for (const NutationLuniSolarTerm& t : kNutation2000ALuniSolar) {
-    psi += t.s != 0 || t.cpp != 0;
-    psiRate += t.sDot != 0;
-    eps += t.c != 0 || t.spp != 0;
-    epsRate += t.cDot != 0;
+  ASSERT_EQ(n.s.size(), size_t(kNutation2000ALuniSolarTerms));
+  for (const auto* field : {&n.sDot, &n.cpp, &n.c, &n.cDot, &n.spp, &n.multipliers[0], &n.multipliers[4]})
+    ASSERT_EQ(field->size(), n.s.size());
+  for (size_t k = 0; k < n.s.size(); ++k) {
+    const NutationLuniSolarTerm& t = kNutation2000ALuniSolar[k];
+    EXPECT_TRUE(n.s[k] == t.s && n.sDot[k] == t.sDot && n.cpp[k] == t.cpp && n.c[k] == t.c && n.cDot[k] == t.cDot &&
+                n.spp[k] == t.spp)
+        << k;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(n.multipliers[i][k], t.multipliers[i]) << k;
   }
-  for (const NutationPlanetaryTerm& t : kNutation2000APlanetary) {
-    planetaryPsi += t.psiSin != 0 || t.psiCos != 0;
-    planetaryEps += t.epsCos != 0 || t.epsSin != 0;
+  ASSERT_EQ(n.psiSin.size(), size_t(kNutation2000APlanetaryTerms));
+  for (const auto* field : {&n.psiCos, &n.epsCos, &n.epsSin, &n.phase, &n.rate})
+    ASSERT_EQ(field->size(), n.psiSin.size());
+  for (size_t k = 0; k < n.psiSin.size(); ++k) {
+    const NutationPlanetaryTerm& t = kNutation2000APlanetary[k];
+    EXPECT_TRUE(n.psiSin[k] == t.psiSin && n.psiCos[k] == t.psiCos && n.epsCos[k] == t.epsCos &&
+                n.epsSin[k] == t.epsSin)
+        << k;
   }
-  EXPECT_EQ(n.psi.Size(), psi);
-  EXPECT_EQ(n.psiRate.Size(), psiRate);
-  EXPECT_EQ(n.eps.Size(), eps);
-  EXPECT_EQ(n.epsRate.Size(), epsRate);
-  EXPECT_EQ(n.planetaryPsi.Size(), planetaryPsi);
-  EXPECT_EQ(n.planetaryEps.Size(), planetaryEps);
-  EXPECT_GT(n.psi.Size(), 600u);
-  EXPECT_GT(n.planetaryPsi.Size(), 600u);
 }
 
 }  // namespace

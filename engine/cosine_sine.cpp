@@ -52,9 +52,7 @@ void CosSinScalar(double x, double& cosine, double& sine) {
   r = r - q * (0.5 * kPi3);
   const double z = r * r;
   const double s = r + (r * z) * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
-  // 1 - z/2 rounded, and what that rounding lost, added back with the rest.
-  const double hz = 0.5 * z, w = 1.0 - hz;
-  const double c = w + (((1.0 - w) - hz) + (z * z) * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6))))));
+  const double c = (1.0 - 0.5 * z) + (z * z) * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
   const uint64_t k = std::bit_cast<uint64_t>(shifted) & 3;
   sine = (k & 1) ? c : s;
   cosine = (k & 1) ? s : c;
@@ -109,10 +107,7 @@ __attribute__((target("avx2,fma"))) inline void CosSinVector(__m256d v, __m256d&
   pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC3));
   pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC2));
   pc = _mm256_fmadd_pd(pc, z, _mm256_set1_pd(kC1));
-  const __m256d hz = _mm256_mul_pd(_mm256_set1_pd(0.5), z);
-  const __m256d w = _mm256_sub_pd(one, hz);
-  const __m256d tail = _mm256_fmadd_pd(_mm256_mul_pd(z, z), pc, _mm256_sub_pd(_mm256_sub_pd(one, w), hz));
-  const __m256d c = _mm256_add_pd(w, tail);
+  const __m256d c = _mm256_fmadd_pd(_mm256_mul_pd(z, z), pc, _mm256_fnmadd_pd(_mm256_set1_pd(0.5), z, one));
   // q mod 4 sits in the two lowest mantissa bits of `shifted`.
   const __m256i bits = _mm256_castpd_si256(shifted);
   const __m256d swap = _mm256_castsi256_pd(_mm256_slli_epi64(bits, 63));
@@ -216,6 +211,118 @@ __attribute__((target("avx2,fma"))) double DotAvx2(const double* a, const double
   return sum;
 }
 
+// The same with eight lanes and thirty-two registers, where the processor has them. A last
+// step of fewer than eight terms loads only those (masked lanes read nothing).
+__attribute__((target("avx512f"))) inline void CosSinVector512(__m512d v, __m512d& cosine, __m512d& sine) {
+  const __m512i signBit = _mm512_set1_epi64(static_cast<long long>(1ULL << 63));
+  const __m512d shift = _mm512_set1_pd(kRoundingShift);
+  const __m512d one = _mm512_set1_pd(1.0);
+  const __m512d shifted = _mm512_fmadd_pd(v, _mm512_set1_pd(kTwoOverPi), shift);
+  const __m512d q = _mm512_sub_pd(shifted, shift);
+  __m512d r = _mm512_fnmadd_pd(q, _mm512_set1_pd(0.5 * kPi1), v);
+  r = _mm512_fnmadd_pd(q, _mm512_set1_pd(0.5 * kPi2), r);
+  r = _mm512_fnmadd_pd(q, _mm512_set1_pd(0.5 * kPi3), r);
+  const __m512d z = _mm512_mul_pd(r, r);
+  __m512d ps = _mm512_fmadd_pd(_mm512_set1_pd(kS6), z, _mm512_set1_pd(kS5));
+  ps = _mm512_fmadd_pd(ps, z, _mm512_set1_pd(kS4));
+  ps = _mm512_fmadd_pd(ps, z, _mm512_set1_pd(kS3));
+  ps = _mm512_fmadd_pd(ps, z, _mm512_set1_pd(kS2));
+  ps = _mm512_fmadd_pd(ps, z, _mm512_set1_pd(kS1));
+  const __m512d s = _mm512_fmadd_pd(_mm512_mul_pd(r, z), ps, r);
+  __m512d pc = _mm512_fmadd_pd(_mm512_set1_pd(kC6), z, _mm512_set1_pd(kC5));
+  pc = _mm512_fmadd_pd(pc, z, _mm512_set1_pd(kC4));
+  pc = _mm512_fmadd_pd(pc, z, _mm512_set1_pd(kC3));
+  pc = _mm512_fmadd_pd(pc, z, _mm512_set1_pd(kC2));
+  pc = _mm512_fmadd_pd(pc, z, _mm512_set1_pd(kC1));
+  const __m512d c = _mm512_fmadd_pd(_mm512_mul_pd(z, z), pc, _mm512_fnmadd_pd(_mm512_set1_pd(0.5), z, one));
+  const __m512i bits = _mm512_castpd_si512(shifted);
+  const __mmask8 swap = _mm512_test_epi64_mask(bits, _mm512_set1_epi64(1));
+  const __m512i sineSign = _mm512_and_si512(_mm512_maskz_slli_epi64(0xFF, bits, 62), signBit);
+  const __m512i bitsPlusOne = _mm512_add_epi64(bits, _mm512_set1_epi64(1));
+  const __m512i cosineSign = _mm512_and_si512(_mm512_maskz_slli_epi64(0xFF, bitsPlusOne, 62), signBit);
+  sine = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(_mm512_mask_blend_pd(swap, s, c)), sineSign));
+  cosine = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(_mm512_mask_blend_pd(swap, c, s)), cosineSign));
+}
+
+__attribute__((target("avx512f"))) inline __mmask8 FastRangeMask512(__m512d v) {
+  return _mm512_cmp_pd_mask(_mm512_abs_pd(v), _mm512_set1_pd(kFastSineLimit), _CMP_LT_OQ);
+}
+
+__attribute__((target("avx512f"))) inline __mmask8 FirstLanes(size_t count) {
+  return count >= 8 ? __mmask8(0xFF) : __mmask8((1u << count) - 1);
+}
+
+__attribute__((target("avx512f"))) void CosSinAvx512(const double* x, double* cosines, double* sines, size_t n) {
+  for (size_t i = 0; i < n; i += 8) {
+    const __mmask8 lanes = FirstLanes(n - i);
+    const __m512d v = _mm512_maskz_loadu_pd(lanes, x + i);
+    if ((FastRangeMask512(v) & lanes) != lanes) {  // the library for these
+      for (size_t j = i; j < i + 8 && j < n; ++j) CosSinScalar(x[j], cosines[j], sines[j]);
+      continue;
+    }
+    __m512d c, s;
+    CosSinVector512(v, c, s);
+    _mm512_mask_storeu_pd(cosines + i, lanes, c);
+    _mm512_mask_storeu_pd(sines + i, lanes, s);
+  }
+}
+
+template <int M, int K>
+__attribute__((target("avx512f"))) void CosSinSumsAvx512(const double* phase, const double* const* k,
+                                                          const double* x, size_t n, const CosSinWeights* weights,
+                                                          double* sums) {
+  __m512d xs[M];
+  for (int i = 0; i < M; ++i) xs[i] = _mm512_set1_pd(x[i]);
+  // A missing weight array is read with no lane (zeros), from an array of the same length,
+  // so that every partial sum is updated the same way and stays in a register.
+  __m512d acc[K];
+  const double* wc[K];
+  const double* ws[K];
+  __mmask8 cosinePresent[K], sinePresent[K];
+  for (int w = 0; w < K; ++w) {
+    acc[w] = _mm512_setzero_pd();
+    wc[w] = weights[w].cosine ? weights[w].cosine : k[0];
+    ws[w] = weights[w].sine ? weights[w].sine : k[0];
+    cosinePresent[w] = weights[w].cosine ? 0xFF : 0;
+    sinePresent[w] = weights[w].sine ? 0xFF : 0;
+  }
+  bool anyOut = false;
+  for (size_t j = 0; j < n; j += 8) {
+    const __mmask8 lanes = FirstLanes(n - j);
+    __m512d angle = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, k[0] + j), xs[0]);
+    if (phase) angle = _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, phase + j), angle);
+#pragma GCC unroll 5
+    for (int i = 1; i < M; ++i)
+      angle = _mm512_add_pd(angle, _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), xs[i]));
+    // Lanes out of the fast range count as zero here and are added from the library below.
+    const __mmask8 inRange = FastRangeMask512(angle);
+    if ((inRange & lanes) != lanes) {
+      anyOut = true;
+      angle = _mm512_maskz_mov_pd(inRange, angle);
+    }
+    __m512d c, s;
+    CosSinVector512(angle, c, s);
+    c = _mm512_maskz_mov_pd(inRange, c);
+    s = _mm512_maskz_mov_pd(inRange, s);
+#pragma GCC unroll 4
+    for (int w = 0; w < K; ++w) {
+      acc[w] = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes & cosinePresent[w], wc[w] + j), c, acc[w]);
+      acc[w] = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes & sinePresent[w], ws[w] + j), s, acc[w]);
+    }
+  }
+  double rest[K] = {};
+  if (anyOut) {
+    for (size_t t = 0; t < n; ++t)
+      if (!(std::fabs(TermAngle<M>(phase, k, x, t)) < kFastSineLimit)) AddTerm<M, K>(phase, k, x, weights, rest, t);
+  }
+  for (int w = 0; w < K; ++w) {
+    alignas(64) double lanes[8];
+    _mm512_store_pd(lanes, acc[w]);
+    sums[w] = (((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]))) +
+              rest[w];
+  }
+}
+
 #endif
 
 template <int M, int K>
@@ -229,6 +336,7 @@ template <int M, int K>
 void CosSinSumsOf(const double* phase, const double* const* k, const double* x, size_t n,
                   const CosSinWeights* weights, double* sums) {
 #ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx512()) return CosSinSumsAvx512<M, K>(phase, k, x, n, weights, sums);
   if (HasAvx2Fma()) return CosSinSumsAvx2<M, K>(phase, k, x, n, weights, sums);
 #endif
   CosSinSumsScalar<M, K>(phase, k, x, n, weights, sums);
@@ -249,6 +357,7 @@ void CosSinSumsWith(int count, const double* phase, const double* const* k, cons
 
 void CosSin(const double* x, double* cosines, double* sines, size_t n) {
 #ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx512()) return CosSinAvx512(x, cosines, sines, n);
   if (HasAvx2Fma()) return CosSinAvx2(x, cosines, sines, n);
 #endif
   for (size_t i = 0; i < n; ++i) CosSinScalar(x[i], cosines[i], sines[i]);

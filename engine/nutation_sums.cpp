@@ -35,6 +35,7 @@ Nutation2000ASums Build() {
     n.c.push_back(t.c);
     n.cDot.push_back(t.cDot);
     n.spp.push_back(t.spp);
+    if (t.sDot != 0 || t.cDot != 0) n.rateTerms = n.s.size();
   }
   // The angle from the first thirteen multipliers; the fourteenth (general precession) is
   // not used.
@@ -65,19 +66,25 @@ void SumNutation2000A(double T, const double arguments[5], double& dpsi, double&
   const Nutation2000ASums& n = Nutation2000ASeries();
   const double* k[5] = {n.multipliers[0].data(), n.multipliers[1].data(), n.multipliers[2].data(),
                         n.multipliers[3].data(), n.multipliers[4].data()};
-  // dpsi: s sin + cpp cos, then the rate sDot sin; deps: c cos + spp sin, then cDot cos.
+  // dpsi: s sin + cpp cos, then the rate sDot sin; deps: c cos + spp sin, then cDot cos. The
+  // terms with rates first, then the others without the two rate sums.
   const CosSinWeights luniSolar[4] = {
-      {n.cpp.data(), n.s.data()}, {nullptr, n.sDot.data()}, {n.c.data(), n.spp.data()}, {n.cDot.data(), nullptr}};
+      {n.cpp.data(), n.s.data()}, {n.c.data(), n.spp.data()}, {nullptr, n.sDot.data()}, {n.cDot.data(), nullptr}};
   double l[4];
-  CosSinSums(5, nullptr, k, arguments, n.s.size(), luniSolar, 4, l);
+  CosSinSums(5, nullptr, k, arguments, n.rateTerms, luniSolar, 4, l);
+  const size_t r = n.rateTerms;
+  const double* kRest[5] = {k[0] + r, k[1] + r, k[2] + r, k[3] + r, k[4] + r};
+  const CosSinWeights rest[2] = {{n.cpp.data() + r, n.s.data() + r}, {n.c.data() + r, n.spp.data() + r}};
+  double lRest[2];
+  CosSinSums(5, nullptr, kRest, arguments, n.s.size() - r, rest, 2, lRest);
 
   const double* rate = n.rate.data();
   const CosSinWeights planetary[2] = {{n.psiCos.data(), n.psiSin.data()}, {n.epsCos.data(), n.epsSin.data()}};
   double p[2];
   CosSinSums(1, n.phase.data(), &rate, &T, n.psiSin.size(), planetary, 2, p);
 
-  dpsi = l[0] + T * l[1] + p[0];
-  deps = l[2] + T * l[3] + p[1];
+  dpsi = (l[0] + lRest[0]) + T * l[2] + p[0];
+  deps = (l[1] + lRest[1]) + T * l[3] + p[1];
 }
 
 }  // namespace orbitane

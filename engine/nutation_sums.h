@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace orbitane {
@@ -14,6 +15,8 @@ struct Nutation2000ASums {
   // dpsi = sum (s + sDot T) sin + cpp cos; deps = sum (c + cDot T) cos + spp sin.
   std::array<std::vector<double>, 5> multipliers;
   std::vector<double> s, sDot, cpp, c, cDot, spp;
+  // The rates sDot and cDot are zero after the first rateTerms terms.
+  size_t rateTerms = 0;
   // Planetary, each angle as B + C T from the linear planetary arguments:
   // dpsi = sum psiSin sin + psiCos cos; deps = sum epsCos cos + epsSin sin.
   std::vector<double> phase, rate;

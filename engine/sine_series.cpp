@@ -169,6 +169,182 @@ __attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const double
   return sum;
 }
 
+// An ordered sum whose partial sums all stay within the binade of its first term, as an
+// unreduced longitude's do (thousands of radians, then terms below one): every addition
+// then rounds to a multiple of that binade's unit u, so the plain sum is the first term plus
+// every other term rounded to a multiple of u, and those roundings and their sum can be done
+// in any order, exactly. False, with nothing summed, when a term lies exactly halfway
+// between two multiples (the plain rounding would then depend on the partial sum) or when
+// the partial sums could leave the binade: the terms are then added one after the other.
+struct Binade {
+  double first = 0;
+  double unit = 0;   // u, the spacing of the doubles in the binade of `first`
+  double magic = 0;  // adding and then subtracting it rounds a small value to a multiple of u
+  double low = 0;    // the binade is [low, 2 low)
+};
+
+bool BinadeOf(double first, Binade& binade) {
+  if (!(first > 0) || !std::isfinite(first)) return false;
+  int e = 0;
+  std::frexp(first, &e);  // first in [2^(e-1), 2^e)
+  binade = {first, std::ldexp(1.0, e - 53), std::ldexp(1.5, e - 1), std::ldexp(1.0, e - 1)};
+  return true;
+}
+
+// With the sum of |term| over the other terms: their roundings stayed within the binade of
+// the magic number, and no partial sum can leave the binade of the first term.
+bool StaysInBinade(const Binade& binade, double absoluteSum, size_t n) {
+  const double reach = absoluteSum + static_cast<double>(n) * binade.unit;
+  return reach < binade.low * 0x1p-2 && binade.first - reach >= binade.low && binade.first + reach < 2 * binade.low;
+}
+
+template <int M, bool Cosine>
+__attribute__((target("avx2,fma"))) bool SumWithinBinadeAvx2(const double* a, const double* b, const Multipliers& k,
+                                                             const double* x, size_t n, double& sum) {
+  __m256d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  __m256d term = _mm256_mul_pd(_mm256_loadu_pd(a), TrigAvx2<Cosine>(AngleAvx2<M>(b, k, xs, 0)));
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, term);
+  Binade binade;
+  if (!BinadeOf(lanes[0], binade)) return false;
+  term = _mm256_blend_pd(term, _mm256_setzero_pd(), 0x1);  // the first term is not rounded
+  const __m256d magic = _mm256_set1_pd(binade.magic), half = _mm256_set1_pd(0.5 * binade.unit);
+  __m256d rounded = _mm256_setzero_pd(), absolute = _mm256_setzero_pd(), ties = _mm256_setzero_pd();
+  for (size_t j = 0;;) {
+    const __m256d r = _mm256_sub_pd(_mm256_add_pd(term, magic), magic);
+    ties = _mm256_or_pd(ties, _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(term, r), absMask), half, _CMP_EQ_OQ));
+    rounded = _mm256_add_pd(rounded, r);
+    absolute = _mm256_add_pd(absolute, _mm256_and_pd(term, absMask));
+    j += 4;
+    if (j >= n) break;
+    term = _mm256_mul_pd(_mm256_loadu_pd(a + j), TrigAvx2<Cosine>(AngleAvx2<M>(b, k, xs, j)));
+  }
+  if (_mm256_movemask_pd(ties) != 0) return false;
+  _mm256_store_pd(lanes, absolute);
+  if (!StaysInBinade(binade, (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]), n)) return false;
+  _mm256_store_pd(lanes, rounded);
+  sum = binade.first + ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
+  return true;
+}
+
+// The same with eight lanes and thirty-two registers, where the processor has them: the
+// constants stay in registers and half as many instructions go through the processor.
+template <bool Cosine>
+__attribute__((target("avx512f"))) inline __m512d TrigAvx512(__m512d x) {
+  const __m512d shift = _mm512_set1_pd(kRoundingShift);
+  const __m512d inversePi = _mm512_set1_pd(kInversePi);
+  const __m512d shifted = Cosine ? _mm512_add_pd(_mm512_fmadd_pd(x, inversePi, _mm512_set1_pd(-0.5)), shift)
+                                 : _mm512_fmadd_pd(x, inversePi, shift);
+  const __m512d q = _mm512_sub_pd(shifted, shift);
+  __m512d n = q;
+  double f = 1.0;
+  if (Cosine) {
+    n = _mm512_fmadd_pd(q, _mm512_set1_pd(2.0), _mm512_set1_pd(1.0));
+    f = 0.5;
+  }
+  __m512d r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kPi1), x);
+  r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kPi2), r);
+  r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kPi3), r);
+  const __m512d s = _mm512_mul_pd(r, r);
+  __m512d p = _mm512_set1_pd(kS19);
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS17));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS15));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS13));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS11));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS9));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS7));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS5));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kS3));
+  const __m512d sine = _mm512_fmadd_pd(_mm512_mul_pd(r, s), p, r);
+  __m512i flip = _mm512_maskz_slli_epi64(0xFF, _mm512_castpd_si512(shifted), 63);
+  if (Cosine) flip = _mm512_xor_si512(flip, _mm512_set1_epi64(static_cast<long long>(1ULL << 63)));
+  return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(sine), flip));
+}
+
+template <int M>
+__attribute__((target("avx512f"))) inline __m512d AngleAvx512(const double* b, const Multipliers& k,
+                                                               const __m512d* x, size_t j, __mmask8 lanes) {
+  __m512d angle = _mm512_maskz_loadu_pd(lanes, b + j);
+  for (int i = 0; i < M; ++i)
+    angle = _mm512_add_pd(angle, _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), x[i]));
+  return angle;
+}
+
+// n is a whole number of four-term blocks; the last eight-lane step may hold only four.
+template <int M, bool Cosine, bool Ordered>
+__attribute__((target("avx512f"))) double SumAvx512(const double* a, const double* b, const Multipliers& k,
+                                                     const double* x, size_t n) {
+  __m512d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm512_set1_pd(x[i]);
+  double sum = 0;
+  __m512d sum0 = _mm512_setzero_pd(), sum1 = _mm512_setzero_pd();
+  alignas(64) double terms[8];
+  size_t j = 0;
+  if (!Ordered) {
+    for (; j + 16 <= n; j += 16) {
+      const __m512d sine0 = TrigAvx512<Cosine>(AngleAvx512<M>(b, k, xs, j, 0xFF));
+      const __m512d sine1 = TrigAvx512<Cosine>(AngleAvx512<M>(b, k, xs, j + 8, 0xFF));
+      sum0 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j), sine0, sum0);
+      sum1 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j + 8), sine1, sum1);
+    }
+  }
+  for (; j < n; j += 8) {
+    const __mmask8 lanes = j + 8 <= n ? 0xFF : 0x0F;
+    const __m512d term = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, a + j),
+                                       TrigAvx512<Cosine>(AngleAvx512<M>(b, k, xs, j, lanes)));
+    if (Ordered) {
+      _mm512_store_pd(terms, term);
+      for (int i = 0; i < (lanes == 0xFF ? 8 : 4); ++i) sum += terms[i];
+    } else {
+      sum0 = _mm512_add_pd(sum0, term);
+    }
+  }
+  if (!Ordered) {
+    _mm512_store_pd(terms, _mm512_add_pd(sum0, sum1));
+    sum = ((terms[0] + terms[1]) + (terms[2] + terms[3])) + ((terms[4] + terms[5]) + (terms[6] + terms[7]));
+  }
+  return sum;
+}
+
+template <int M, bool Cosine>
+__attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, const double* b,
+                                                              const Multipliers& k, const double* x, size_t n,
+                                                              double& sum) {
+  __m512d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm512_set1_pd(x[i]);
+  __mmask8 lanesUsed = n >= 8 ? 0xFF : 0x0F;
+  __m512d term = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanesUsed, a),
+                               TrigAvx512<Cosine>(AngleAvx512<M>(b, k, xs, 0, lanesUsed)));
+  alignas(64) double lanes[8];
+  _mm512_store_pd(lanes, term);
+  Binade binade;
+  if (!BinadeOf(lanes[0], binade)) return false;
+  term = _mm512_maskz_mov_pd(0xFE, term);  // the first term is not rounded
+  const __m512d magic = _mm512_set1_pd(binade.magic), half = _mm512_set1_pd(0.5 * binade.unit);
+  __m512d rounded = _mm512_setzero_pd(), absolute = _mm512_setzero_pd();
+  __mmask8 ties = 0;
+  for (size_t j = 0;;) {
+    const __m512d r = _mm512_sub_pd(_mm512_add_pd(term, magic), magic);
+    ties |= _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(term, r)), half, _CMP_EQ_OQ);
+    rounded = _mm512_add_pd(rounded, r);
+    absolute = _mm512_add_pd(absolute, _mm512_abs_pd(term));
+    j += 8;
+    if (j >= n) break;
+    lanesUsed = j + 8 <= n ? 0xFF : 0x0F;
+    term = _mm512_mul_pd(_mm512_maskz_loadu_pd(lanesUsed, a + j),
+                         TrigAvx512<Cosine>(AngleAvx512<M>(b, k, xs, j, lanesUsed)));
+  }
+  if (ties != 0) return false;
+  _mm512_store_pd(lanes, absolute);
+  const double absoluteSum = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+  if (!StaysInBinade(binade, absoluteSum, n)) return false;
+  _mm512_store_pd(lanes, rounded);
+  sum = binade.first + (((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7])));
+  return true;
+}
+
 #endif
 
 // n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
@@ -176,8 +352,17 @@ template <int M, bool Cosine>
 double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n,
                size_t padded) {
 #ifdef ORBITANE_HAS_X86_VECTORS
-  if (HasAvx2Fma())
-    return ordered ? SumAvx2<M, Cosine, true>(a, b, k, x, padded) : SumAvx2<M, Cosine, false>(a, b, k, x, padded);
+  double sum = 0;
+  if (HasAvx512()) {
+    if (!ordered) return SumAvx512<M, Cosine, false>(a, b, k, x, padded);
+    if (SumWithinBinadeAvx512<M, Cosine>(a, b, k, x, padded, sum)) return sum;
+    return SumAvx512<M, Cosine, true>(a, b, k, x, padded);
+  }
+  if (HasAvx2Fma()) {
+    if (!ordered) return SumAvx2<M, Cosine, false>(a, b, k, x, padded);
+    if (SumWithinBinadeAvx2<M, Cosine>(a, b, k, x, padded, sum)) return sum;
+    return SumAvx2<M, Cosine, true>(a, b, k, x, padded);
+  }
 #else
   (void)ordered;
   (void)padded;

@@ -107,6 +107,43 @@ TEST(SineSeries, SumsAgreeWithTheLibrarySumForEveryShape) {
   }
 }
 
+// An ordered series rounds as a plain loop adding its terms one after the other, whichever
+// way the sum is done: a large first term with small ones (the shortcut for a longitude
+// whose partial sums stay in one binade), terms exactly halfway between two doubles of that
+// binade, partial sums that leave it, and a negative first term. With zero angles each term
+// is its amplitude exactly, so the plain loop's result is known to the last bit.
+TEST(SineSeries, OrderedSumsRoundAsTheLoopAddingTermByTerm) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> small(-0.05, 0.05);
+  const double unit = 0x1p-40;  // spacing of the doubles in [4096, 8192)
+  std::vector<std::vector<double>> cases;
+  std::vector<double> longitude{6283.07584999140};
+  for (int i = 0; i < 501; ++i) longitude.push_back(small(random));
+  cases.push_back(longitude);
+  std::vector<double> halfway{5000.0 + unit};  // an odd multiple of the unit
+  for (int i = 0; i < 40; ++i) halfway.push_back((i % 2 ? 1 : -1) * (1000 + i + 0.5) * unit + (i == 7 ? small(random) : 0));
+  cases.push_back(halfway);
+  std::vector<double> leaving{4096.0 + 1e-9};
+  for (int i = 0; i < 30; ++i) leaving.push_back(-1e-3 + small(random) * 1e-3);
+  cases.push_back(leaving);
+  std::vector<double> negative{-6283.0};
+  for (int i = 0; i < 30; ++i) negative.push_back(small(random));
+  cases.push_back(negative);
+  for (size_t c = 0; c < cases.size(); ++c) {
+    for (size_t count : {size_t(1), size_t(3), size_t(9), cases[c].size()}) {
+      SineSeries series(1, true, true);
+      double plain = 0;
+      const double zero = 0;
+      for (size_t i = 0; i < count && i < cases[c].size(); ++i) {
+        series.Add(cases[c][i], 0.0, &zero);
+        plain += cases[c][i];
+      }
+      const double t = 0.7;
+      EXPECT_EQ(series.Sum(&t), plain) << "case " << c << ", " << count << " terms";
+    }
+  }
+}
+
 TEST(SineSeries, AnglesBeyondTheFastRangeUseTheLibrary) {
   std::mt19937_64 random(9);
   const SineSeries series = RandomSeries(1, false, random, 1e6);

@@ -2,6 +2,8 @@
 // or a benchmark narrows the choice to check or time the other ways.
 #pragma once
 
+#include <string_view>
+
 namespace orbitane {
 
 enum class VectorWidth { Scalar, Avx2, Avx512 };
@@ -24,6 +26,20 @@ inline VectorWidth vectorWidthLimit = VectorWidth::Avx512;
 
 // At most `width` from now on (for tests and benchmarks).
 inline void LimitVectorWidth(VectorWidth width) { detail::vectorWidthLimit = width; }
+
+// The same by name, "scalar", "avx2" or "avx512"; false for any other name.
+inline bool LimitVectorWidthNamed(std::string_view name) {
+  if (name == "scalar") {
+    LimitVectorWidth(VectorWidth::Scalar);
+  } else if (name == "avx2") {
+    LimitVectorWidth(VectorWidth::Avx2);
+  } else if (name == "avx512") {
+    LimitVectorWidth(VectorWidth::Avx512);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 inline VectorWidth ActiveVectorWidth() {
   const VectorWidth widest = WidestVectorWidth();

@@ -8,11 +8,13 @@
 #include <swephexp.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/cpu_features.h"
 #include "engine/position_engine.h"
 
 namespace {
@@ -153,6 +155,11 @@ void PrintTable(const std::map<std::string, double>& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // ORBITANE_VECTOR_WIDTH=avx2 or scalar times the ways of processors without AVX-512.
+  if (const char* width = std::getenv("ORBITANE_VECTOR_WIDTH"); width && !orbitane::LimitVectorWidthNamed(width)) {
+    std::fprintf(stderr, "ORBITANE_VECTOR_WIDTH: scalar, avx2 or avx512\n");
+    return 1;
+  }
   swe_set_ephe_path(const_cast<char*>(ORBITANE_SWE_EPHE_DIR));
   for (const Body& body : kBodies) {
     const std::string b = body.name;

@@ -134,7 +134,8 @@ TEST(VisualStyle, LooksAndTheirArt) {
     if (a == 212) continue;
     EXPECT_FALSE(VisualStyleOf(a).desktopColours);
     for (int b = a + 1; b <= 218; ++b) {
-      if (b != 212) EXPECT_NE(VisualStyleOf(a).primary, VisualStyleOf(b).primary) << a << " " << b;
+      if (b == 212) continue;
+      EXPECT_NE(VisualStyleOf(a).primary, VisualStyleOf(b).primary) << a << " " << b;
     }
   }
   // An unknown number draws as the default.

@@ -15,10 +15,9 @@ class VectorWidthEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     const char* asked = std::getenv("ORBITANE_VECTOR_WIDTH");
-    const std::string width = asked ? asked : "";
-    if (width == "scalar") LimitVectorWidth(VectorWidth::Scalar);
-    if (width == "avx2") LimitVectorWidth(VectorWidth::Avx2);
-    if (width == "avx2" && WidestVectorWidth() < VectorWidth::Avx2)
+    if (!asked) return;
+    ASSERT_TRUE(LimitVectorWidthNamed(asked)) << asked;
+    if (std::string(asked) == "avx2" && WidestVectorWidth() < VectorWidth::Avx2)
       GTEST_SKIP() << "this processor has no AVX2";
   }
 };

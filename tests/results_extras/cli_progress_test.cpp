@@ -12,8 +12,9 @@
 namespace orbitane {
 namespace {
 
+// Long enough (a few seconds) to pass the one second after which progress is shown.
 std::vector<std::string> LongRun(const testing::TempDir& dir) {
-  return {"--set", "epoch=2000/01/01 00:00:00", "--set", "iteration.count=25000", "--set",
+  return {"--set", "epoch=2000/01/01 00:00:00", "--set", "iteration.count=100000", "--set",
           "iteration.unit=2", "--format", "tsv", "--output", dir.File("table.tsv")};
 }
 
@@ -57,7 +58,7 @@ TEST(CliProgress, ShownOnATerminal) {
   }();
   if (ms < 1200) GTEST_SKIP() << "run too quick to need progress: " << ms << " ms";
   EXPECT_NE(seen.find("\rCalcul : "), std::string::npos) << seen.substr(0, 400);
-  EXPECT_NE(seen.find("Calcul : 25000 époques sur 25000"), std::string::npos);
+  EXPECT_NE(seen.find("Calcul : 100000 époques sur 100000"), std::string::npos);
 }
 
 }  // namespace

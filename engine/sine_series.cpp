@@ -352,6 +352,7 @@ template <int M, bool Cosine>
 double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n,
                size_t padded) {
 #ifdef ORBITANE_HAS_X86_VECTORS
+  if (padded == 0) return 0.0;  // nothing to load
   double sum = 0;
   if (HasAvx512()) {
     if (!ordered) return SumAvx512<M, Cosine, false>(a, b, k, x, padded);

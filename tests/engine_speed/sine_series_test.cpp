@@ -154,9 +154,8 @@ TEST(SineSeries, AnglesBeyondTheFastRangeUseTheLibrary) {
 }
 
 TEST(SineSeries, AnEmptySeriesSumsToZero) {
-  const SineSeries series(1, true);
   const double t = 0.5;
-  EXPECT_EQ(series.Sum(&t), 0.0);
+  for (bool ordered : {false, true}) EXPECT_EQ(SineSeries(1, true, ordered).Sum(&t), 0.0);
 }
 
 }  // namespace

@@ -100,17 +100,21 @@ bool StartDetached(const std::vector<std::string>& argv) {
   if (pid < 0) return false;
   if (pid == 0) {
     setsid();
-    pid_t grandchild = fork();
-    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
-    int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      if (null > STDERR_FILENO) close(null);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    // vfork: this child waits until the grandchild has called exec, which closes every
+    // descriptor marked close-on-exec (a named mutex among them). When the caller sees this
+    // child end, no copy of its descriptors is left running after it.
+    pid_t grandchild = vfork();
+    if (grandchild == 0) {
+      if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+      }
+      execv(program.c_str(), args.data());
+      _exit(127);
     }
-    execv(program.c_str(), args.data());
-    _exit(127);
+    _exit(grandchild < 0 ? 1 : 0);
   }
   int status = WaitChild(pid);
   return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/named_mutex.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/xdg_folders.h"
@@ -129,6 +130,20 @@ TEST(ProcessTest, DetachedProgramRunsInItsOwnSession) {
   std::fclose(f);
   EXPECT_NE(sid, static_cast<long>(getsid(0)));
   std::filesystem::remove(mark);
+}
+
+// A program started by an installer must not keep the installer's mutex once the
+// installer is gone: when StartDetached returns, the new program has replaced the copy of
+// the caller's descriptors it started with.
+TEST(ProcessTest, DetachedProgramKeepsNoCopyOfTheCallersMutex) {
+  const std::string name = "ProcessTest.Detached." + std::to_string(getpid());
+  for (int i = 0; i < 20; ++i) {
+    NamedMutex held;
+    ASSERT_TRUE(held.Create(name));
+    ASSERT_TRUE(StartDetached({"sleep", "2"}));
+    held.Release();
+    ASSERT_FALSE(NamedMutexExists(name)) << "round " << i;
+  }
 }
 
 }  // namespace

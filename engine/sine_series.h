@@ -9,8 +9,8 @@
 //
 // The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
 // argument that is linear in time and with m = 4 for the main problem (its four Delaunay
-// arguments); the nutation with m = 5 for its luni-solar series and m = 1 for the planetary
-// one.
+// arguments). Sums whose terms need both the cosine and the sine of one angle (the nutation,
+// the Pluto theory) use engine/cosine_sine.h instead.
 #pragma once
 
 #include <array>
@@ -24,7 +24,7 @@ class SineSeries {
   static constexpr int kMaxArguments = 5;
 
   SineSeries() = default;
-  // ordered: the terms are added strictly in their order, as a plain loop adds them (for
+  // ordered: the sum rounds exactly as a plain loop adding the terms in their order (for
   // sums that grow large, such as an unreduced longitude, whose rounding then stays the
   // same); otherwise in several partial sums, which is faster.
   SineSeries(int arguments, bool cosine, bool ordered = false);

@@ -21,10 +21,7 @@ namespace {
 class Documents : public testing::Test {
  protected:
   void SetUp() override {
-    AnswerBoxesWith(wxNO);
-    SendMenuCommand(wxID_NEW);
-    Pump();
-    TakeShownBoxes();
+    StartNewDocument();
   }
   static wxDocManager* Manager() { return TheApp().DocManager(); }
   static std::string Path(const char* name) { return ScratchFolder() + name; }

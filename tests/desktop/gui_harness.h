@@ -8,14 +8,15 @@
 
 #include <wx/string.h>
 
+#include "tests/support/event_pump.h"
+
 namespace orbitane {
 
 class CMainFrame;
 class COrbitaneDoc;
 class COrbitaneView;
 
-// Lets pending events (posted calls, web view loading) run for about ms milliseconds.
-void Pump(int ms = 30);
+using test::Pump;
 
 CMainFrame& Frame();
 COrbitaneDoc* Doc();
@@ -36,6 +37,10 @@ struct ShownBox {
 };
 std::vector<ShownBox> TakeShownBoxes();
 void AnswerBoxesWith(int answer);
+
+// Where most tests start: a new, unmodified document (any question about unsaved changes
+// answered "Non"), with no message box left over.
+void StartNewDocument();
 
 // Text of the page file the browser shows.
 std::string PageFileText();

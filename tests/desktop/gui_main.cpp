@@ -46,15 +46,6 @@ const std::string& ScratchFolder() {
   return folder;
 }
 
-void Pump(int ms) {
-  wxStopWatch watch;
-  do {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessPendingEvents();
-    wxMilliSleep(5);
-  } while (watch.Time() < ms);
-}
-
 CMainFrame& Frame() { return *wxStaticCast(wxTheApp->GetTopWindow(), CMainFrame); }
 COrbitaneDoc* Doc() { return Frame().ActiveDocument(); }
 COrbitaneView* View() { return Frame().ActiveView(); }
@@ -84,6 +75,13 @@ void SendMenuCommand(int commandId) {
 
 std::vector<ShownBox> TakeShownBoxes() { return std::exchange(g_boxes, {}); }
 void AnswerBoxesWith(int answer) { g_answer = answer; }
+
+void StartNewDocument() {
+  AnswerBoxesWith(wxNO);
+  SendMenuCommand(wxID_NEW);
+  Pump();
+  TakeShownBoxes();
+}
 
 std::string PageFileText() {
   std::ifstream in(View()->PagePath(), std::ios::binary);

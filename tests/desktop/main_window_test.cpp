@@ -22,10 +22,7 @@ namespace {
 class MainWindow : public testing::Test {
  protected:
   void SetUp() override {
-    AnswerBoxesWith(wxNO);
-    SendMenuCommand(wxID_NEW);
-    Pump();
-    TakeShownBoxes();
+    StartNewDocument();
     ASSERT_NE(Doc(), nullptr);
     ASSERT_NE(View(), nullptr);
     installedDialogs_ = GetParameterDialogRunner();

@@ -82,10 +82,7 @@ wxTreeItemId FindItem(wxTreeCtrl* tree, wxTreeItemId from, const wxString& text)
 class Dialogs : public testing::Test {
  protected:
   void SetUp() override {
-    AnswerBoxesWith(wxNO);
-    SendMenuCommand(wxID_NEW);
-    Pump();
-    TakeShownBoxes();
+    StartNewDocument();
     ASSERT_NE(Doc(), nullptr);
   }
 

@@ -6,39 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/cli_fixture.h"
+#include "tests/cli/headless_chromium.h"
 
 namespace orbitane {
 namespace {
 
-using testing::ProgramResult;
+using testing::Chromium;
+using testing::Count;
+using testing::FindChromium;
 using testing::ReadBytes;
 using testing::RunCli;
-using testing::RunProgram;
 using testing::TempDir;
-
-std::string FindChromium() {
-  for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
-    if (std::filesystem::exists(path)) return path;
-  return {};
-}
-
-ProgramResult Chromium(const std::string& browser, const TempDir& dir, std::vector<std::string> extra,
-                       const std::string& page) {
-  std::vector<std::string> args = {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                                   "--no-first-run", "--disable-background-networking",
-                                   "--disable-component-update", "--disable-sync",
-                                   "--user-data-dir=" + dir.File("profile")};
-  args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back("file://" + page);
-  return RunProgram(browser, args);
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 struct ChartCase {
   const char* name;

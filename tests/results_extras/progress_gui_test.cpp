@@ -21,10 +21,7 @@ namespace {
 class ResultsExtrasGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    AnswerBoxesWith(wxNO);
-    SendMenuCommand(wxID_NEW);
-    Pump();
-    TakeShownBoxes();
+    StartNewDocument();
     ASSERT_NE(Doc(), nullptr);
   }
   static void SetSeries(uint32_t count, int32_t unit) {

@@ -13,6 +13,7 @@
 #include "Install/Setup/record/record_install.h"
 #include "platform/registry.h"
 #include "tests/install/sandbox.h"
+#include "tests/uncoil/machine_state.h"
 #include "tests/uncoil/program_runner.h"
 #include "tests/uncoil/sandbox.h"
 
@@ -20,42 +21,13 @@ namespace orbitane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DumpRegistry;
+using testing::ListTree;
 using test::Sandbox;
 
 // Exit codes of setup and uncoil that mean "busy, try again" (see RunProgramWhenFree).
 constexpr int kSetupBusy = 3;
 constexpr int kUncoilBlocked = 2;
-
-// Every path below `root` but those below `skip`, relative to `root` (folders end with '/').
-std::set<std::string> ListTree(const std::string& root, const std::string& skip) {
-  std::set<std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string path = entry.path().string();
-    if (path.rfind(skip, 0) == 0) continue;
-    out.insert(path.substr(root.size()) + (entry.is_directory() ? "/" : ""));
-  }
-  return out;
-}
-
-void DumpKey(Registry& reg, const std::string& path, std::set<std::string>* out) {
-  std::vector<std::pair<std::string, std::string>> values;
-  reg.EnumValues(path, &values);
-  for (const auto& [name, data] : values) out->insert(path + " = " + name + ": " + data);
-  std::vector<std::string> subkeys;
-  reg.EnumSubKeys(path, &subkeys);
-  for (const std::string& sub : subkeys) {
-    const std::string child = path.empty() ? sub : path + "\\" + sub;
-    out->insert(child);
-    DumpKey(reg, child, out);
-  }
-}
-
-std::set<std::string> DumpRegistry() {
-  std::set<std::string> out;
-  Registry machine(kHkeyLocalMachine);
-  DumpKey(machine, "", &out);
-  return out;
-}
 
 // True when `line` is one of the lines of `text` (the toolkit may write its own lines to the
 // standard error too).

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "tests/support/event_pump.h"
+
 namespace orbitane {
 
 namespace testing {
@@ -40,7 +42,6 @@ inline constexpr const char* kKeySuffix = "318274659";
 class CMainFrame;
 CMainFrame& Frame();
 
-// Lets pending events run for about ms milliseconds.
-void Pump(int ms = 30);
+using test::Pump;
 
 }  // namespace orbitane

@@ -72,15 +72,6 @@ const std::string& ProgramFolder() {
   return folder;
 }
 
-void Pump(int ms) {
-  wxStopWatch watch;
-  do {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessPendingEvents();
-    wxMilliSleep(5);
-  } while (watch.Time() < ms);
-}
-
 }  // namespace orbitane
 
 int main(int argc, char** argv) {

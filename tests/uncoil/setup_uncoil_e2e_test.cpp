@@ -11,6 +11,7 @@
 #include "platform/named_mutex.h"
 #include "platform/registry.h"
 #include "tests/install/sandbox.h"
+#include "tests/uncoil/machine_state.h"
 #include "tests/uncoil/program_runner.h"
 #include "tests/uncoil/sandbox.h"
 
@@ -18,42 +19,10 @@ namespace orbitane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DumpRegistry;
+using testing::ListTree;
 using testing::Exists;
 using testing::WaitFor;
-
-// Every path below `root`, relative to it (folders end with '/'), links not followed.
-std::set<std::string> ListTree(const std::string& root, const std::string& skip) {
-  std::set<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string path = it->path().string();
-    if (path.rfind(skip, 0) == 0) continue;
-    out.insert(path.substr(root.size()) + (it->is_directory() && !it->is_symlink() ? "/" : ""));
-  }
-  return out;
-}
-
-// Every key and value of a registry root, as "key" and "key = name: data" lines.
-void DumpKey(Registry& reg, const std::string& path, std::set<std::string>* out) {
-  std::vector<std::string> subkeys;
-  std::vector<std::pair<std::string, std::string>> values;
-  reg.EnumValues(path, &values);
-  for (const auto& [name, data] : values) out->insert(path + " = " + name + ": " + data);
-  reg.EnumSubKeys(path, &subkeys);
-  for (const std::string& sub : subkeys) {
-    std::string child = path.empty() ? sub : path + "\\" + sub;
-    out->insert(child);
-    DumpKey(reg, child, out);
-  }
-}
-
-std::set<std::string> DumpRegistry() {
-  std::set<std::string> out;
-  Registry machine(kHkeyLocalMachine);
-  DumpKey(machine, "", &out);
-  return out;
-}
 
 class SetupUncoilTest : public ::testing::Test {
  protected:

@@ -1,0 +1,21 @@
+// Lets the toolkit's pending events (posted calls, timers, web view loading) run for a while,
+// as the event loop would between a person's actions.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+namespace orbitane::test {
+
+// For about ms milliseconds.
+inline void Pump(int ms = 30) {
+  wxStopWatch watch;
+  do {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    wxMilliSleep(5);
+  } while (watch.Time() < ms);
+}
+
+}  // namespace orbitane::test

@@ -124,22 +124,6 @@ __attribute__((target("avx2,fma"))) inline __m256d FastRangeMask(__m256d v) {
   return _mm256_cmp_pd(_mm256_and_pd(v, absMask), _mm256_set1_pd(kFastSineLimit), _CMP_LT_OQ);
 }
 
-__attribute__((target("avx2,fma"))) void CosSinAvx2(const double* x, double* cosines, double* sines, size_t n) {
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256d v = _mm256_loadu_pd(x + i);
-    if (_mm256_movemask_pd(FastRangeMask(v)) != 0xF) {  // the library for these four
-      for (size_t j = i; j < i + 4; ++j) CosSinScalar(x[j], cosines[j], sines[j]);
-      continue;
-    }
-    __m256d c, s;
-    CosSinVector(v, c, s);
-    _mm256_storeu_pd(cosines + i, c);
-    _mm256_storeu_pd(sines + i, s);
-  }
-  for (; i < n; ++i) CosSinScalar(x[i], cosines[i], sines[i]);
-}
-
 template <int M, int K>
 __attribute__((target("avx2,fma"))) void CosSinSumsAvx2(const double* phase, const double* const* k, const double* x,
                                                         size_t n, const CosSinWeights* weights, double* sums) {
@@ -193,24 +177,6 @@ __attribute__((target("avx2,fma"))) void CosSinSumsAvx2(const double* phase, con
   }
 }
 
-__attribute__((target("avx2,fma"))) double DotAvx2(const double* a, const double* b, size_t n) {
-  // Four partial sums, so that the additions of one do not wait on those of another.
-  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd(), s2 = _mm256_setzero_pd(), s3 = _mm256_setzero_pd();
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
-    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 4), _mm256_loadu_pd(b + i + 4), s1);
-    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 8), _mm256_loadu_pd(b + i + 8), s2);
-    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i + 12), _mm256_loadu_pd(b + i + 12), s3);
-  }
-  for (; i + 4 <= n; i += 4) s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i), s0);
-  alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, _mm256_add_pd(_mm256_add_pd(s0, s1), _mm256_add_pd(s2, s3)));
-  double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-  for (; i < n; ++i) sum += a[i] * b[i];
-  return sum;
-}
-
 // The same with eight lanes and thirty-two registers, where the processor has them. A last
 // step of fewer than eight terms loads only those (masked lanes read nothing).
 __attribute__((target("avx512f"))) inline void CosSinVector512(__m512d v, __m512d& cosine, __m512d& sine) {
@@ -250,21 +216,6 @@ __attribute__((target("avx512f"))) inline __mmask8 FastRangeMask512(__m512d v) {
 
 __attribute__((target("avx512f"))) inline __mmask8 FirstLanes(size_t count) {
   return count >= 8 ? __mmask8(0xFF) : __mmask8((1u << count) - 1);
-}
-
-__attribute__((target("avx512f"))) void CosSinAvx512(const double* x, double* cosines, double* sines, size_t n) {
-  for (size_t i = 0; i < n; i += 8) {
-    const __mmask8 lanes = FirstLanes(n - i);
-    const __m512d v = _mm512_maskz_loadu_pd(lanes, x + i);
-    if ((FastRangeMask512(v) & lanes) != lanes) {  // the library for these
-      for (size_t j = i; j < i + 8 && j < n; ++j) CosSinScalar(x[j], cosines[j], sines[j]);
-      continue;
-    }
-    __m512d c, s;
-    CosSinVector512(v, c, s);
-    _mm512_mask_storeu_pd(cosines + i, lanes, c);
-    _mm512_mask_storeu_pd(sines + i, lanes, s);
-  }
 }
 
 template <int M, int K>
@@ -355,14 +306,6 @@ void CosSinSumsWith(int count, const double* phase, const double* const* k, cons
 
 }  // namespace
 
-void CosSin(const double* x, double* cosines, double* sines, size_t n) {
-#ifdef ORBITANE_HAS_X86_VECTORS
-  if (HasAvx512()) return CosSinAvx512(x, cosines, sines, n);
-  if (HasAvx2Fma()) return CosSinAvx2(x, cosines, sines, n);
-#endif
-  for (size_t i = 0; i < n; ++i) CosSinScalar(x[i], cosines[i], sines[i]);
-}
-
 void CosSinSums(int m, const double* phase, const double* const* multipliers, const double* x, size_t n,
                 const CosSinWeights* weights, int count, double* sums) {
   switch (m) {
@@ -372,20 +315,6 @@ void CosSinSums(int m, const double* phase, const double* const* multipliers, co
     case 4: return CosSinSumsWith<4>(count, phase, multipliers, x, n, weights, sums);
     default: return CosSinSumsWith<5>(count, phase, multipliers, x, n, weights, sums);
   }
-}
-
-double Dot(const double* a, const double* b, size_t n) {
-#ifdef ORBITANE_HAS_X86_VECTORS
-  if (HasAvx2Fma()) return DotAvx2(a, b, n);
-#endif
-  double s0 = 0, s1 = 0;
-  size_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-  }
-  if (i < n) s0 += a[i] * b[i];
-  return s0 + s1;
 }
 
 }  // namespace orbitane

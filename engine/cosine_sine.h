@@ -1,7 +1,6 @@
-// Cosine and sine of many angles at once, one shared argument reduction per angle, and the
-// dot products that weigh them: for sums whose terms need both functions of one angle (the
-// nutation's in-phase and out-of-phase parts, the Pluto theory's cosine and sine
-// coefficients).
+// Weighted sums of the cosines and sines of many angles, one shared argument reduction per
+// angle: for sums whose terms need both functions of one angle (the nutation's in-phase and
+// out-of-phase parts, the Pluto theory's cosine and sine coefficients).
 //
 // The reduction is the exact one of the fast sines (sine_series.h); both functions are then
 // polynomials on |r| <= pi/4, within about one unit in the last place of the C library's.
@@ -11,9 +10,6 @@
 #include <cstddef>
 
 namespace orbitane {
-
-// cosines[i] = cos x[i] and sines[i] = sin x[i] for i < n.
-void CosSin(const double* x, double* cosines, double* sines, size_t n);
 
 // The weights of one sum: cosine[j] multiplies cos a_j and sine[j] sin a_j; a null array
 // stands for zero weights.
@@ -29,8 +25,5 @@ struct CosSinWeights {
 // pass: the angles, their cosines and sines are never stored.
 void CosSinSums(int m, const double* phase, const double* const* multipliers, const double* x, size_t n,
                 const CosSinWeights* weights, int count, double* sums);
-
-// Sum of a[i] * b[i] for i < n, in several partial sums.
-double Dot(const double* a, const double* b, size_t n);
 
 }  // namespace orbitane

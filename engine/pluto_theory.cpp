@@ -20,10 +20,11 @@ constexpr double kFrameRotation[3][3] = {
     {4.403598104415709e-7, 0.9999999999998059, 1.5029308160630647e-8},
     {-1.9091925272600462e-7, -1.50291400143035e-8, 0.9999999999999634}};
 
-// The tables' cosine and sine coefficients copied once into one array per axis, in the
-// order of the values they multiply.
+// The tables' cosine and sine coefficients copied once into one array per axis, in term
+// order, as the weights of the sums.
 struct PlutoCoefficients {
-  double axis[3][2 * kPlutoTerms];
+  double cosine[3][kPlutoTerms];
+  double sine[3][kPlutoTerms];
 };
 
 const PlutoCoefficients& CoefficientsByAxis() {
@@ -31,8 +32,8 @@ const PlutoCoefficients& CoefficientsByAxis() {
     PlutoCoefficients c{};
     for (int axis = 0; axis < 3; ++axis) {
       for (int k = 0; k < kPlutoTerms; ++k) {
-        c.axis[axis][k] = kPlutoCosine[k][axis];
-        c.axis[axis][kPlutoTerms + k] = kPlutoSine[k][axis];
+        c.cosine[axis][k] = kPlutoCosine[k][axis];
+        c.sine[axis][k] = kPlutoSine[k][axis];
       }
     }
     return c;
@@ -53,19 +54,20 @@ bool EvaluatePluto(bool ecliptic, double T, PlutoState& state) {
     const double* a = kPlutoSecular[axis];
     q[axis] = a[0] + x * (a[1] + x * (a[2] + x * a[3]));
   }
-  // Every term's cosine and sine at once, each weighted by its power of x, then one dot
-  // product per axis with that axis's coefficients.
-  double angle[kPlutoTerms];
-  double values[2 * kPlutoTerms];  // x^degree cos, then x^degree sin
-  for (int k = 0; k < kPlutoTerms; ++k) angle[k] = kPlutoFrequencies[k] * f;
-  CosSin(angle, values, values + kPlutoTerms, kPlutoTerms);
-  for (int k = kPlutoDegree0Terms; k < kPlutoTerms; ++k) {
-    const double power = k < kPlutoDegree0Terms + kPlutoDegree1Terms ? x : x * x;
-    values[k] *= power;
-    values[kPlutoTerms + k] *= power;
-  }
+  // The terms of each degree in x, their three axes summed in one pass.
   const PlutoCoefficients& coefficients = CoefficientsByAxis();
-  for (int axis = 0; axis < 3; ++axis) q[axis] += Dot(coefficients.axis[axis], values, 2 * kPlutoTerms);
+  const int first[4] = {0, kPlutoDegree0Terms, kPlutoDegree0Terms + kPlutoDegree1Terms, kPlutoTerms};
+  double sums[3][3];  // [degree][axis]
+  for (int degree = 0; degree < 3; ++degree) {
+    const int begin = first[degree];
+    CosSinWeights weights[3];
+    for (int axis = 0; axis < 3; ++axis)
+      weights[axis] = {coefficients.cosine[axis] + begin, coefficients.sine[axis] + begin};
+    const double* frequencies = kPlutoFrequencies + begin;
+    CosSinSums(1, nullptr, &frequencies, &f, static_cast<size_t>(first[degree + 1] - begin), weights, 3,
+               sums[degree]);
+  }
+  for (int axis = 0; axis < 3; ++axis) q[axis] += sums[0][axis] + x * sums[1][axis] + x * x * sums[2][axis];
 
   if (ecliptic) {
     double r[3];

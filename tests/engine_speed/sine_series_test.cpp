@@ -1,6 +1,7 @@
 // The polynomial sine and cosine, and the series sums built on them, against the C library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -33,10 +34,26 @@ TEST(FastSine, AgreesWithTheLibraryOverTheWholeRange) {
   EXPECT_EQ(FastSine(0.0), 0.0);
 }
 
-// Arrays of every length up to a few vector blocks, so that the four-lane path and the
-// one-by-one remainder both run, over the same ranges and quadrant boundaries as above;
+// cos and sin of angles[first..first+n) through the weighted sums: the angles are the
+// multipliers of x = 1 (exact), and one-hot weights pick each term's cosine and sine.
+void CosSinOfBlock(const std::vector<double>& angles, size_t first, size_t n, double* c, double* s) {
+  const double one = 1.0;
+  const double* k = angles.data() + first;
+  for (size_t j = 0; j < n; ++j) {
+    std::vector<double> pick(n, 0.0);
+    pick[j] = 1.0;
+    const CosSinWeights weights[2] = {{pick.data(), nullptr}, {nullptr, pick.data()}};
+    double sums[2];
+    CosSinSums(1, nullptr, &k, &one, n, weights, 2, sums);
+    c[j] = sums[0];
+    s[j] = sums[1];
+  }
+}
+
+// Blocks of every length up to a few vector widths, so that the vector paths and the
+// one-by-one remainder all run, over the same ranges and quadrant boundaries as above;
 // huge angles and NaN take the library's way.
-TEST(CosSin, AgreesWithTheLibraryForEveryArrayLength) {
+TEST(CosSinSums, EachCosineAndSineAgreesWithTheLibrary) {
   std::mt19937_64 random(11);
   std::vector<double> x;
   for (double scale : {1e-3, 1.0, 10.0, 1e3, 1e5, 1e7, 1.9e8}) {
@@ -45,39 +62,33 @@ TEST(CosSin, AgreesWithTheLibraryForEveryArrayLength) {
   }
   for (int k = -8; k <= 8; ++k)
     for (double d : {-1e-9, 0.0, 1e-9}) x.push_back(k * 0.7853981633974483 + d);
-  std::vector<double> c(x.size()), s(x.size());
-  CosSin(x.data(), c.data(), s.data(), x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    ASSERT_NEAR(c[i], std::cos(x[i]), 3e-16) << x[i];
-    ASSERT_NEAR(s[i], std::sin(x[i]), 3e-16) << x[i];
+  double c[8], s[8];
+  for (size_t first = 0; first < x.size(); first += 8) {
+    const size_t n = std::min<size_t>(8, x.size() - first);
+    CosSinOfBlock(x, first, n, c, s);
+    for (size_t j = 0; j < n; ++j) {
+      ASSERT_NEAR(c[j], std::cos(x[first + j]), 3e-16) << x[first + j];
+      ASSERT_NEAR(s[j], std::sin(x[first + j]), 3e-16) << x[first + j];
+    }
   }
-  const double odd[] = {0.5, 3e8, -1e300, NAN, 2.0, -4.0, 1e-300};
-  for (size_t n = 0; n <= std::size(odd); ++n) {
-    double cn[std::size(odd)] = {}, sn[std::size(odd)] = {};
-    CosSin(odd, cn, sn, n);
+  const std::vector<double> odd = {0.5, 3e8, -1e300, 2.0, -4.0, 1e-300, 7.0, -0.25, 1e9};
+  for (size_t n = 1; n <= odd.size(); ++n) {
+    double cn[9], sn[9];
+    CosSinOfBlock(odd, 0, n, cn, sn);
     for (size_t i = 0; i < n; ++i) {
-      if (std::isnan(odd[i])) {
-        EXPECT_TRUE(std::isnan(cn[i]) && std::isnan(sn[i]));
-        continue;
-      }
       EXPECT_NEAR(cn[i], std::cos(odd[i]), 3e-16) << odd[i];
       EXPECT_NEAR(sn[i], std::sin(odd[i]), 3e-16) << odd[i];
     }
-    for (size_t i = n; i < std::size(odd); ++i) EXPECT_EQ(cn[i], 0.0);  // nothing written past n
   }
-}
-
-TEST(Dot, SumsEveryProductForEveryLength) {
-  std::vector<double> a, b;
-  for (int i = 0; i < 21; ++i) {
-    a.push_back(i + 1);
-    b.push_back(i % 3 == 0 ? -0.5 : 2.0);
-  }
-  for (size_t n = 0; n <= a.size(); ++n) {
-    double expected = 0;
-    for (size_t i = 0; i < n; ++i) expected += a[i] * b[i];
-    EXPECT_EQ(Dot(a.data(), b.data(), n), expected) << n;  // small integers and halves: exact
-  }
+  // A NaN angle makes the sums NaN, as in the plain sum.
+  const std::vector<double> withNan = {0.5, 1.0, NAN, 2.0, 3.0};
+  const double one = 1.0;
+  const double* k = withNan.data();
+  const std::vector<double> ones(withNan.size(), 1.0);
+  const CosSinWeights weights[1] = {{ones.data(), ones.data()}};
+  double sum = 0;
+  CosSinSums(1, nullptr, &k, &one, withNan.size(), weights, 1, &sum);
+  EXPECT_TRUE(std::isnan(sum));
 }
 
 // A series of random terms with every argument count, in sine and cosine form, long

@@ -7,5 +7,11 @@ build=${BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
+# This run's own named-mutex namespace and temporary folder: two runs of the suite on one
+# machine never meet, and nothing a test leaves behind outlives the run.
+export ORBITANE_MUTEX_NAMESPACE="suite-$$"
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orbitane-suite-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 # GUI tests need a display: the whole suite runs under one virtual X server.
 xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -17,6 +17,7 @@ class COrbitaneDoc;
 class COrbitaneView;
 
 using test::Pump;
+using test::PumpUntil;
 
 CMainFrame& Frame();
 COrbitaneDoc* Doc();

@@ -192,8 +192,9 @@ TEST_F(MainWindow, CaptionBarToggles) {
   SendMenuCommand(kCmdCaptionBar);
   EXPECT_TRUE(Frame().CaptionBar()->IsShown());
   SendMenuCommand(kCmdCaptionBar);
-  Pump(300);  // the bar hides with an effect
-  EXPECT_FALSE(Frame().CaptionBar()->IsShown());
+  // The bar hides with an effect, which takes longer on a busy machine.
+  EXPECT_TRUE(PumpUntil([] { return !Frame().CaptionBar()->IsShown(); }))
+      << "the caption bar was still shown 20 s after it was asked to hide";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Install/Setup/install_progress.h"
 #include "platform/registry.h"
 #include "tests/install/sandbox.h"
+#include "tests/support/wait_for.h"
 
 namespace orbitane {
 namespace {
@@ -56,8 +57,10 @@ class RunTest : public ::testing::Test {
     Sandbox::WriteFile(pkg + "uncoil", "#!/bin/sh\n");
     Sandbox::WriteFile(pkg + "Orbitane.ini", kSettings);
     Sandbox::WriteFile(pkg + "data/orbitane1.htm", std::string(1000, 'h'));
-    // Records the folder it is asked to open.
-    box_.AddProgram("xdg-open", "printf '%s' \"$1\" > \"" + box_.Root() + "opened\"\n");
+    // Records the folder it is asked to open, whole or not at all: written under another
+    // name and renamed, so the test never reads a file that exists but is still empty.
+    box_.AddProgram("xdg-open", "printf '%s' \"$1\" > \"" + box_.Root() + "opened.tmp\" && mv \"" +
+                                    box_.Root() + "opened.tmp\" \"" + box_.Root() + "opened\"\n");
   }
 
   std::string Folder() const { return script_.installFolder; }
@@ -103,7 +106,8 @@ TEST_F(RunTest, InstallsAndRecordsEverything) {
                                           "\\[Other\\]\r\nX=1\r\n")))
       << settings;
   // The group was shown.
-  for (int i = 0; i < 200 && !std::filesystem::exists(box_.Root() + "opened"); ++i) usleep(10000);
+  ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(box_.Root() + "opened"); }))
+      << "the stand-in xdg-open never recorded the folder it was asked to open";
   EXPECT_EQ(Sandbox::ReadFile(box_.Root() + "opened"), Group());
 
   // The record on disk.

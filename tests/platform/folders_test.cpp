@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/xdg_folders.h"
+#include "tests/support/wait_for.h"
 
 namespace orbitane {
 namespace {
@@ -121,8 +122,8 @@ TEST(ProcessTest, DetachedProgramRunsInItsOwnSession) {
   const std::string mark = std::filesystem::temp_directory_path().string() + "/orbitane-detached-" +
                            std::to_string(getpid());
   ASSERT_TRUE(StartDetached({"sh", "-c", "cut -d' ' -f6 /proc/$$/stat > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"", mark}));
-  for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i) usleep(10000);
-  ASSERT_TRUE(std::filesystem::exists(mark));
+  ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(mark); }))
+      << "the detached program never wrote its session id to " << mark;
   FILE* f = std::fopen(mark.c_str(), "r");
   ASSERT_NE(f, nullptr);
   long sid = 0;

@@ -104,6 +104,9 @@ namespace {
 
 TEST(NamedMutexTest, NamespaceKeepsSandboxesApart) {
   const std::string name = "test.space." + std::to_string(getpid());
+  // The suite runs in a namespace of its own (see cmake/Orbitane.cmake): put it back after.
+  const char* suite = std::getenv("ORBITANE_MUTEX_NAMESPACE");
+  const std::string suiteSpace = suite ? suite : "";
   NamedMutex outside;
   ASSERT_TRUE(outside.Create(name));
   setenv("ORBITANE_MUTEX_NAMESPACE", "sandbox-a", 1);
@@ -112,7 +115,8 @@ TEST(NamedMutexTest, NamespaceKeepsSandboxesApart) {
   EXPECT_TRUE(NamedMutexExists(name));
   setenv("ORBITANE_MUTEX_NAMESPACE", "sandbox-b", 1);
   EXPECT_FALSE(NamedMutexExists(name));
-  unsetenv("ORBITANE_MUTEX_NAMESPACE");
+  if (suite) setenv("ORBITANE_MUTEX_NAMESPACE", suiteSpace.c_str(), 1);
+  else unsetenv("ORBITANE_MUTEX_NAMESPACE");
   EXPECT_TRUE(NamedMutexExists(name));
 }
 

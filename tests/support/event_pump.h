@@ -18,4 +18,16 @@ inline void Pump(int ms = 30) {
   } while (watch.Time() < ms);
 }
 
+// Until done() holds, for at most limitMs milliseconds (generous: the machine may be busy);
+// returns done()'s last answer so the caller can say what it waited for.
+template <typename Done>
+bool PumpUntil(Done done, long limitMs = 20000) {
+  wxStopWatch watch;
+  while (!done()) {
+    if (watch.Time() > limitMs) return done();
+    Pump(10);
+  }
+  return true;
+}
+
 }  // namespace orbitane::test

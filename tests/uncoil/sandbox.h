@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/wait_for.h"
+
 namespace orbitane::testing {
 
 class Sandbox {
@@ -68,16 +70,7 @@ inline std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Polls `done` every 20 ms until it holds or `limit` has passed; returns its last answer.
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
+using test::WaitFor;
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {

@@ -1,13 +1,18 @@
 #include "calculation/calculation_run.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
+#include "calculation/epoch_range.h"
 #include "calculation/formatters.h"
 #include "calculation/text_fill.h"
 #include "common/date_time.h"
 #include "common/string_table.h"
 #include "engine/observer.h"
 #include "engine/physical.h"
+#include "engine/pluto_theory.h"
+#include "engine/request_checks.h"
 #include "engine/rise_set.h"
 
 namespace orbitane {
@@ -69,7 +74,10 @@ double EpochJulianDay(const COrbitaneDocParam& param, uint32_t index) {
     case kIterationDay: return jd + k;
     case kIterationYear: {
       // Same month, day and time k years later; the calendar arithmetic folds 29 February.
-      const auto year = static_cast<int32_t>(static_cast<int64_t>(e.year) + k);
+      // A year the calendar arithmetic cannot hold is no date at all (the engine refuses it).
+      const int64_t later = static_cast<int64_t>(e.year) + k;
+      if (later > 1000000) return std::numeric_limits<double>::quiet_NaN();
+      const auto year = static_cast<int32_t>(later);
       date.SetComponents(year, e.month, e.day, e.hour, e.minute, e.second, e.millisecond);
       return date.GetJulianDate();
     }
@@ -161,6 +169,9 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
   const int decimals = unit.decimals;
 
   table.clear();
+  // A first epoch that is no real date of the accepted range (a document or field written
+  // by hand) is refused before anything is computed.
+  if (param.epoch.isSet == 1 && !IsValidEpoch(param.epoch)) return EngineStatus::DateOutOfRange;
   if (!BuildHeaderRow(table, param)) return EngineStatus::BadContext;
   if (param.iteration.enabled != 1) {
     table.clear();
@@ -257,6 +268,23 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
 std::string EngineStatusMessage(EngineStatus status) {
   const int id = EngineStatusMessageId(status);
   return id == 0 ? std::string() : std::string(LoadString(id));
+}
+
+std::string EngineStatusMessage(EngineStatus status, const COrbitaneDocParam& param) {
+  if (status != EngineStatus::DateOutOfRange) return EngineStatusMessage(status);
+  if (param.epoch.isSet == 1 && !IsValidEpoch(param.epoch)) return EpochRangeMessage();
+  auto dayText = [](double jd) {
+    CxtDateTime date;
+    date.SetCount(static_cast<int64_t>(std::llround(jd * 86400.0)) * 1000000);
+    CalendarFields f;
+    date.GetComponents(f);
+    return FormatInteger(f.year) + "/" + FormatPadded(f.month, 2) + "/" + FormatPadded(f.day, 2);
+  };
+  if (param.bodyKind == kBodyKindDwarfPlanet && param.ChosenBody() == kBodyPluto)
+    return FillString(kPlutoRangeMessage, {dayText(kPlutoTheoryFirstJulianDate),
+                                           dayText(kPlutoTheoryLastJulianDate)});
+  return FillString(kTheoryRangeMessage, {dayText(kJ2000 - kTheoryCenturyLimit * kDaysPerCentury),
+                                          dayText(kJ2000 + kTheoryCenturyLimit * kDaysPerCentury)});
 }
 
 Stopwatch::Stopwatch()

@@ -59,6 +59,11 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
 
 // French message shown for a status (empty for Ok).
 std::string EngineStatusMessage(EngineStatus status);
+// Same, naming for a date out of range what is accepted: the range of the epochs when the
+// first epoch is not a real date of it, else the dates the body's theory covers.
+std::string EngineStatusMessage(EngineStatus status, const COrbitaneDocParam& param);
+constexpr int kPlutoRangeMessage = 2221;
+constexpr int kTheoryRangeMessage = 2222;
 
 // The run as the calculate command does it: timed, with its messages.
 struct CalculationOutcome {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "calculation/dialog_masked_field.h"
+#include "calculation/epoch_range.h"
 #include "calculation/formatters.h"
 #include "common/date_time.h"
 
@@ -51,6 +52,12 @@ int ReadEpochFields(const EpochFields& fields, EpochRecord& epoch) {
   const int32_t millisecond = MaskedNumber(fields.time, 6, 3);
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute >= 60 || second >= 60)
     return kEpochWarning;
+  EpochRecord read{fields.beforeEra ? -year : year, static_cast<uint8_t>(month),
+                   static_cast<uint8_t>(day), static_cast<uint8_t>(hour),
+                   static_cast<uint8_t>(minute), static_cast<uint8_t>(second),
+                   static_cast<uint16_t>(millisecond), 1};
+  // A day the month does not have, or one of the ten days of October 1582 that never were.
+  if (!IsValidEpoch(read)) return kEpochRangeWarning;
   epoch.year = fields.beforeEra ? -year : year;
   epoch.month = static_cast<uint8_t>(month);
   epoch.day = static_cast<uint8_t>(day);

@@ -28,8 +28,9 @@ EpochFields EpochFieldsNow();
 EpochFields J2000Fields();
 
 // Reads the fields into an epoch (isSet 1). The month must be 1 to 12, the day 1 to 31,
-// the hour at most 23, minutes and seconds below 60; the day is not compared with the
-// length of the month. Returns 0, or kEpochWarning with the epoch untouched.
+// the hour at most 23, minutes and seconds below 60 (else kEpochWarning); the date must
+// then exist in its calendar (else kEpochRangeWarning, which names the range). Returns 0,
+// or the warning with the epoch untouched.
 int ReadEpochFields(const EpochFields& fields, EpochRecord& epoch);
 
 }  // namespace orbitane

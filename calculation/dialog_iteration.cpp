@@ -37,10 +37,15 @@ IterationFields IterationFieldsOf(const IterationRecord& iteration) {
   return fields;
 }
 
-void ReadIterationFields(const IterationFields& fields, IterationRecord& iteration) {
-  iteration.count = static_cast<uint32_t>(std::clamp<int64_t>(EditNumber(fields.count), 0, kMaxIterationCount));
-  iteration.step = Clamp32(EditNumber(fields.step));
+int ReadIterationFields(const IterationFields& fields, IterationRecord& iteration) {
+  const int64_t count = EditNumber(fields.count);
+  const int64_t step = EditNumber(fields.step);
+  if (count > kMaxIterationCount) return kIterationCountWarning;
+  if (step < 1) return kIterationStepWarning;
+  iteration.count = static_cast<uint32_t>(std::max<int64_t>(count, 0));
+  iteration.step = Clamp32(step);
   iteration.unit = fields.unitSelection < 0 ? 0 : fields.unitSelection + 1;
+  return 0;
 }
 
 }  // namespace orbitane

@@ -14,12 +14,15 @@ enum class DocFileStatus {
   Truncated,    // the file ends before its version's layout does
   BadVersion,   // the version number is not a version of the format
   WriteFailed,  // the file cannot be written
+  BadEpoch,     // the first epoch is not a real date of the accepted range
 };
 
 // Size of a file of each version.
 constexpr size_t kDocFileSizeV1 = 141;
 constexpr size_t kDocFileSizeV2 = 146;
 constexpr size_t kDocFileSizeV3 = 154;
+// Larger files are refused unread: no document comes near this.
+constexpr size_t kDocFileMaxBytes = 64 * 1024;
 
 // Reads a document file into param. An empty file is accepted and changes nothing; on any
 // failure param is left exactly as it was.

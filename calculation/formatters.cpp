@@ -58,8 +58,12 @@ std::string FormatTableDate(const COrbitaneDocParam& param, double t) {
   if (param.units.date != kDateIso8601) return {};
   const double count = t * 36525 * 86400000000.0 + 211813488000000000.0;
   if (!(std::fabs(count) < 9.2e18)) return {};  // not a date at all
+  // Rounded to the nearest millisecond before the split into fields: an epoch of a series is
+  // often a hair below its whole second (16:00 plus one hour in centuries), and truncating
+  // it would show the second before.
+  const double milliseconds = std::round(count / 1000.0);
   CxtDateTime value;
-  value.SetCount(static_cast<int64_t>(count));
+  value.SetCount(static_cast<int64_t>(milliseconds) * 1000);
   CalendarFields f;
   if (!value.GetComponents(f)) return {};
   return FormatInteger(f.year) + "/" + FormatPadded(f.month, 2) + "/" + FormatPadded(f.day, 2) +

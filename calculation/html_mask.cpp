@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/file_io.h"
 #include "common/text_file.h"
+#include "common/whole_file.h"
 
 namespace orbitane {
 namespace {
@@ -196,10 +196,12 @@ bool CHtmlMask::Generate(const std::string& outputPath) {
     if (ch == '\n') bytes.push_back('\r');
     bytes.push_back(ch);
   }
-  CxtFileIO file;
-  if (!file.Open(outputPath, OpenWrite | OpenAlways)) return false;
-  const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size();
-  return file.Close() && written;
+  // Replaced whole, so a browser showing the page never reads half of it; a device or a
+  // pipe is written as it is. Pages go to folders of temporary files, where a link at the
+  // page's name is planted, not the user's: it is refused, never written through.
+  ReplaceOptions options;
+  options.followLink = false;
+  return WriteOutputFile(outputPath, bytes, options) == 0;
 }
 
 }  // namespace orbitane

@@ -1,11 +1,12 @@
 #include "calculation/param_fields.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <regex>
 
+#include "calculation/epoch_range.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -36,7 +37,6 @@ constexpr ParamEnum kNoEnum = ParamEnum::BodyKind;
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      {"version", Check::Int32, kNoEnum, Setter(&P::version)},
       {"bodyKind", Check::Enum, ParamEnum::BodyKind, Setter(&P::bodyKind)},
       {"bodyId", Check::Body, kNoEnum, Setter(&P::bodyId)},
       {"dwarfPlanetId", Check::DwarfPlanet, kNoEnum, Setter(&P::dwarfPlanetId)},
@@ -79,7 +79,6 @@ const std::vector<Field>& Fields() {
        Setter(&P::units, &DisplayUnits::elongationPhase)},
       {"units.apparentDiameter", Check::Enum, ParamEnum::DiameterUnit,
        Setter(&P::units, &DisplayUnits::apparentDiameter)},
-      {"units.loadVersion", Check::Int32, kNoEnum, Setter(&P::units, &DisplayUnits::loadVersion)},
       {"computedValues.coordinates", Check::Flag, kNoEnum,
        Setter(&P::computedValues, &ComputedValues::coordinates)},
       {"computedValues.riseTransitSet", Check::Flag, kNoEnum,
@@ -113,7 +112,17 @@ bool ParseInteger(std::string_view text, int64_t* value) {
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-std::string Quoted(std::string_view s) { return "« " + std::string(s) + " »"; }
+// Longest value taken: far beyond any real one, short enough to be quoted back.
+constexpr size_t kMaxValueLength = 256;
+
+// A text quoted back to the user, cut when it is long.
+std::string Quoted(std::string_view s) {
+  constexpr size_t kShown = 60;
+  if (s.size() <= kShown) return "« " + std::string(s) + " »";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  return "« " + std::string(s.substr(0, cut)) + "… »";
+}
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -157,64 +166,156 @@ std::vector<EnumEntry> BodyEntries(int32_t kind) {
   return entries;
 }
 
+// A linear reader of the epoch and site texts: one pass, no backtracking, so that a value of
+// any length costs its length and nothing more.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+  // Blanks as the C locale has them; true when at least one was skipped.
+  bool SkipBlanks() {
+    const size_t from = pos_;
+    while (!AtEnd() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    return pos_ > from;
+  }
+  bool Take(std::string_view token) {
+    if (text_.substr(pos_, token.size()) != token) return false;
+    pos_ += token.size();
+    return true;
+  }
+  bool TakeOneOf(std::string_view chars, char* taken = nullptr) {
+    if (AtEnd() || chars.find(text_[pos_]) == std::string_view::npos) return false;
+    if (taken) *taken = text_[pos_];
+    ++pos_;
+    return true;
+  }
+  // From minDigits to maxDigits decimal digits, and no digit after them.
+  bool Digits(size_t minDigits, size_t maxDigits, std::string_view* digits) {
+    const size_t from = pos_;
+    while (!AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+    const size_t n = pos_ - from;
+    *digits = text_.substr(from, n);
+    return n >= minDigits && n <= maxDigits;
+  }
+  bool Number(size_t maxDigits, long* value) {
+    std::string_view digits;
+    if (!Digits(1, maxDigits, &digits)) return false;
+    *value = 0;
+    for (char c : digits) *value = *value * 10 + (c - '0');
+    return true;
+  }
+  // Optional ",d" or ".d" up to maxDigits digits, read as a fraction of 10^maxDigits units
+  // (",5" with three digits is 500).
+  bool Fraction(size_t maxDigits, long* value) {
+    *value = 0;
+    if (!TakeOneOf(",.")) return true;
+    std::string_view digits;
+    if (!Digits(1, maxDigits, &digits)) return false;
+    for (size_t i = 0; i < maxDigits; ++i)
+      *value = *value * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    return true;
+  }
+  // The mark between two parts of an angle: blanks holding at most one of the marks, or
+  // the mark alone; something must be there.
+  bool Separator(std::string_view mark) {
+    const bool before = SkipBlanks();
+    const bool marked = Take(mark) || Take(":");
+    const bool after = SkipBlanks();
+    return before || marked || after;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+bool ReadEpoch(std::string_view text, EpochRecord* epoch) {
+  Scanner s(text);
+  long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  s.SkipBlanks();
+  const bool negative = s.Take("-");
+  if (!s.Number(9, &year) || !s.Take("/") || !s.Number(2, &month) || !s.Take("/") ||
+      !s.Number(2, &day) || !s.SkipBlanks() || !s.Number(2, &hour) || !s.Take(":") ||
+      !s.Number(2, &minute) || !s.Take(":") || !s.Number(2, &second) || !s.Fraction(3, &ms))
+    return false;
+  s.SkipBlanks();
+  if (!s.AtEnd()) return false;
+  // Fields that do not fit their bytes are out of range anyway: held at a value that says so.
+  auto byte = [](long v) { return static_cast<uint8_t>(v > 255 ? 255 : v); };
+  *epoch = EpochRecord{static_cast<int32_t>(negative ? -year : year), byte(month), byte(day),
+                       byte(hour), byte(minute), byte(second), static_cast<uint16_t>(ms), 1};
+  return true;
+}
+
 bool SetEpoch(COrbitaneDocParam& param, std::string_view text, std::string* error) {
-  static const std::regex pattern(
-      R"(^\s*(-?\d{1,9})/(\d{1,2})/(\d{1,2})\s+(\d{1,2}):(\d{1,2}):(\d{1,2})(?:[,.](\d{1,3}))?\s*$)");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(text.begin(), text.end(), m, pattern))
+  EpochRecord epoch;
+  if (!ReadEpoch(text, &epoch))
     return Fail(error, "Époque " + Quoted(text) +
                            " illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS,mmm.");
-  auto number = [&](int i) { return m[i].matched ? std::stol(m[i].str()) : 0L; };
-  long ms = 0;
-  if (m[7].matched) {
-    std::string digits = m[7].str();
-    digits.resize(3, '0');  // ",5" is half a second
-    ms = std::stol(digits);
-  }
-  const long month = number(2), day = number(3), hour = number(4), minute = number(5),
-             second = number(6);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-    return Fail(error, "L'époque est incorrecte. " + Quoted(text));
-  param.epoch = EpochRecord{static_cast<int32_t>(number(1)), static_cast<uint8_t>(month),
-                            static_cast<uint8_t>(day), static_cast<uint8_t>(hour),
-                            static_cast<uint8_t>(minute), static_cast<uint8_t>(second),
-                            static_cast<uint16_t>(ms), 1};
+  if (!IsValidEpoch(epoch)) return Fail(error, EpochRangeMessage() + " " + Quoted(text));
+  param.epoch = epoch;
+  return true;
+}
+
+struct Angle {
+  long degrees = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
+// Degrees, minutes, seconds and optional hundredths; the marks may be blanks or ':'.
+bool ReadAngle(Scanner& s, Angle* a) {
+  if (!s.Number(3, &a->degrees) || !s.Separator("°") || !s.Number(2, &a->minutes) ||
+      !s.Separator("'") || !s.Number(2, &a->seconds) || !s.Fraction(2, &a->hundredths))
+    return false;
+  s.SkipBlanks();
+  s.Take("\"");
+  s.SkipBlanks();
   return true;
 }
 
 bool SetSite(COrbitaneDocParam& param, std::string_view text, std::string* error) {
-  // Degrees, minutes, seconds and optional hundredths; the marks may be blanks or ':'.
-  static const std::string angle =
-      R"((\d{1,3})\s*(?:°|:|\s)\s*(\d{1,2})\s*(?:'|:|\s)\s*(\d{1,2})(?:[,.](\d{1,2}))?\s*"?\s*)";
-  static const std::regex pattern("^\\s*" + angle + "([EeOoWw])\\s*/?\\s*" + angle +
-                                  "([NnSs])\\s*/?\\s*(-?\\d{1,5})\\s*m?\\s*$");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(text.begin(), text.end(), m, pattern))
+  Scanner s(text);
+  Angle lon, lat;
+  char east = 0, south = 0;
+  long altitude = 0;
+  s.SkipBlanks();
+  bool read = ReadAngle(s, &lon) && s.TakeOneOf("EeOoWw", &east);
+  if (read) {
+    s.SkipBlanks();
+    s.Take("/");
+    s.SkipBlanks();
+    read = ReadAngle(s, &lat) && s.TakeOneOf("NnSs", &south);
+  }
+  if (read) {
+    s.SkipBlanks();
+    s.Take("/");
+    s.SkipBlanks();
+    const bool below = s.Take("-");
+    read = s.Number(5, &altitude);
+    if (below) altitude = -altitude;
+  }
+  if (read) {
+    s.SkipBlanks();
+    s.Take("m");
+    s.SkipBlanks();
+    read = s.AtEnd();
+  }
+  if (!read)
     return Fail(error, "Lieu " + Quoted(text) +
                            " illisible : la forme attendue est 2°39'16,00\" E 49°35'23,00\" N "
                            "104 (longitude E ou O, latitude N ou S, altitude en mètres).");
-  auto number = [&](int i) { return m[i].matched ? std::stol(m[i].str()) : 0L; };
-  auto hundredths = [&](int i) {
-    if (!m[i].matched) return 0L;
-    std::string digits = m[i].str();
-    digits.resize(2, '0');
-    return std::stol(digits);
-  };
-  const long lonD = number(1), lonM = number(2), lonS = number(3), lonH = hundredths(4);
-  const long latD = number(6), latM = number(7), latS = number(8), latH = hundredths(9);
-  const long altitude = number(11);
-  if (lonD >= 180 || latD > 90 || lonM >= 60 || lonS >= 60 || latM >= 60 || latS >= 60 ||
+  if (lon.degrees >= 180 || lat.degrees > 90 || lon.minutes >= 60 || lon.seconds >= 60 ||
+      lat.minutes >= 60 || lat.seconds >= 60 ||
       altitude < std::numeric_limits<int16_t>::min() ||
       altitude > std::numeric_limits<int16_t>::max())
     return Fail(error, "La localisation est incorrecte. " + Quoted(text));
-  const char east = m[5].str()[0];
-  const char south = m[10].str()[0];
   param.site = SiteRecord{static_cast<int8_t>(east == 'E' || east == 'e' ? -1 : 1),
-                          static_cast<uint8_t>(lonD), static_cast<uint8_t>(lonM),
-                          static_cast<uint8_t>(lonS), static_cast<uint8_t>(lonH),
+                          static_cast<uint8_t>(lon.degrees), static_cast<uint8_t>(lon.minutes),
+                          static_cast<uint8_t>(lon.seconds), static_cast<uint8_t>(lon.hundredths),
                           static_cast<int8_t>(south == 'S' || south == 's' ? -1 : 1),
-                          static_cast<uint8_t>(latD), static_cast<uint8_t>(latM),
-                          static_cast<uint8_t>(latS), static_cast<uint8_t>(latH),
+                          static_cast<uint8_t>(lat.degrees), static_cast<uint8_t>(lat.minutes),
+                          static_cast<uint8_t>(lat.seconds), static_cast<uint8_t>(lat.hundredths),
                           static_cast<int16_t>(altitude), 1};
   return true;
 }
@@ -235,6 +336,13 @@ std::vector<std::string> ParamFieldNames() {
 
 bool SetParamField(COrbitaneDocParam& param, std::string_view name, std::string_view value,
                    std::string* error) {
+  // Fields the program keeps for itself: the format version and the version that decides,
+  // during a load, which units a file holds.
+  if (name == "version" || name == "units.loadVersion")
+    return Fail(error, "Le champ " + Quoted(name) + " est interne au document : il ne se règle pas.");
+  if (value.size() > kMaxValueLength)
+    return Fail(error, "Valeur refusée pour " + Quoted(name) + " : plus de " +
+                           std::to_string(kMaxValueLength) + " caractères.");
   if (name == "epoch") return SetEpoch(param, value, error);
   if (name == "site") return SetSite(param, value, error);
   const Field* field = nullptr;
@@ -274,6 +382,11 @@ bool SetParamField(COrbitaneDocParam& param, std::string_view name, std::string_
         return Fail(error, wrong + "entier de -2147483648 à 2147483647 attendu.");
       break;
   }
+  // What the dialogs never let through: a series that does not move, or moves backwards,
+  // and a table without its coordinates (the box of the computed values cannot be unticked).
+  if (name == "iteration.step" && v < 1) return Fail(error, std::string(LoadString(13012)) + " " + Quoted(value));
+  if (name == "computedValues.coordinates" && v != 1)
+    return Fail(error, wrong + "les coordonnées sont toujours calculées.");
   field->set(param, v);
   return true;
 }

@@ -49,7 +49,8 @@ std::string Num(double x) {
 
 CalendarFields Calendar(double jd) {
   CxtDateTime date;
-  date.SetCount(static_cast<int64_t>(std::llround(jd * CxtDateTime::kMicrosecondsPerDay)));
+  // To the nearest millisecond: a Julian day holds its time to some tens of microseconds only.
+  date.SetCount(static_cast<int64_t>(std::llround(jd * 86400000.0)) * 1000);
   CalendarFields f;
   date.GetComponents(f);
   return f;

@@ -1,6 +1,6 @@
 #include "calculation/results_csv.h"
 
-#include "common/file_io.h"
+#include "common/whole_file.h"
 
 namespace orbitane {
 
@@ -27,11 +27,9 @@ std::string ResultsAsCsv(const ResultsTable& table) {
 }
 
 bool SaveResultsCsv(const ResultsTable& table, const std::string& path) {
-  const std::string text = ResultsAsCsv(table);
-  CxtFileIO file;
-  const bool ok = file.Open(path, OpenWrite | OpenAlways) &&
-                  file.Write(text.data(), text.size()) == text.size();
-  return file.Close() && ok;
+  // A file is replaced whole (an export that fails keeps the earlier one); a device or a
+  // pipe is written as it is.
+  return WriteOutputFile(path, ResultsAsCsv(table)) == 0;
 }
 
 }  // namespace orbitane

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/utf_convert.h"
+#include "common/whole_file.h"
 
 namespace orbitane {
 namespace {
@@ -53,20 +54,13 @@ void CxArchive::CloseFile() {
   }
 }
 
-bool CxArchive::OpenFileForLoading(const std::string& path) {
+bool CxArchive::OpenFileForLoading(const std::string& path, size_t maxBytes) {
   CloseFile();
   mode_ = Mode::kLoad;
   error_ = ArchiveError::kNone;
   buffer_.clear();
   pos_ = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return Fail(ArchiveError::kFileOpen);
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) buffer_.insert(buffer_.end(), chunk, chunk + n);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError) {
+  if (ReadWholeFile(path, maxBytes, buffer_) != 0) {
     buffer_.clear();
     return Fail(ArchiveError::kFileOpen);
   }

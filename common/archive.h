@@ -41,10 +41,12 @@ class CxArchive {
   CxArchive(CxArchive&& other) noexcept;
   CxArchive& operator=(CxArchive&& other) noexcept;
 
-  // File archives. Loading reads the whole file at once; storing creates or replaces the
-  // file and writes as it goes. Returns false (error kFileOpen) when the file cannot be
-  // opened.
-  bool OpenFileForLoading(const std::string& path);
+  // File archives. Loading reads the whole file at once, and only a regular file of at most
+  // maxBytes (a folder, a FIFO, a device or a larger file fails at once, with nothing read);
+  // storing creates or replaces the file and writes as it goes. Returns false (error
+  // kFileOpen) when the file cannot be opened or read.
+  static constexpr size_t kDefaultLoadLimit = 64u << 20;
+  bool OpenFileForLoading(const std::string& path, size_t maxBytes = kDefaultLoadLimit);
   bool OpenFileForStoring(const std::string& path);
   // Closes a file archive; for a storing archive, false when writing or closing failed.
   // The destructor closes too, but only Close() reports the outcome.

@@ -91,7 +91,9 @@ bool CxtFileIO::Open(const std::string& path, uint32_t flags) {
     handle_ = kInvalidHandle;
     return Fail(error);
   }
-  if (empty && ftruncate(fd, 0) != 0) {
+  // Only a regular file is emptied: a device (/dev/null, a terminal) or a pipe is written
+  // as it is, and truncating one fails.
+  if (empty && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
     const int error = errno;
     Close();
     return Fail(FileSystemError(error));

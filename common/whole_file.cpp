@@ -163,4 +163,23 @@ int ReplaceWholeFile(const std::string& path, const void* data, size_t size,
   return e;
 }
 
+int WriteOutputFile(const std::string& path, const void* data, size_t size,
+                    const ReplaceOptions& options) {
+  struct stat st {};
+  if (path.empty()) return ENOENT;
+  const int found = options.followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+  if (found != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+    return ReplaceWholeFile(path, data, size, options);
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  // A device or a pipe: opened for writing only, never created, never truncated.
+  int fd;
+  do {
+    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int e = WriteAllBytes(fd, data, size);
+  if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+  return e;
+}
+
 }  // namespace orbitane

@@ -40,6 +40,18 @@ inline int ReplaceWholeFile(const std::string& path, const std::string& text,
   return ReplaceWholeFile(path, text.data(), text.size(), options);
 }
 
+// Writes an output the user named (an export, a page): a regular file, or a name not yet
+// taken, is replaced as ReplaceWholeFile does (links followed, a read-only file refused); an
+// existing device or pipe (/dev/null, /dev/stdout, a FIFO) is written as it is, without
+// being created or emptied. A folder is refused (EISDIR). Every write error counts,
+// including one reported at close. The options apply to a replaced file.
+int WriteOutputFile(const std::string& path, const void* data, size_t size,
+                    const ReplaceOptions& options = {});
+inline int WriteOutputFile(const std::string& path, const std::string& text,
+                           const ReplaceOptions& options = {}) {
+  return WriteOutputFile(path, text.data(), text.size(), options);
+}
+
 // Writes all of size bytes to fd, retrying after interruptions and short writes.
 int WriteAllBytes(int fd, const void* data, size_t size);
 

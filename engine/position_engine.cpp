@@ -105,6 +105,9 @@ EngineStatus PositionEngine::ComputePosition() {
 
   if (!TheoryPasses(UsesLightTime(r) ? 1 : 0)) return EngineStatus::ComputationFailed;
   if (r.system == kSystemApparent) ApplyAberrationLength();
+  if (r.system == kSystemAstrometricJ2000 && r.centre == kCentreGeocentric && !flags_.needsEarth &&
+      !SeenFromTheEarthAtObservation(observationTdb))
+    return EngineStatus::ComputationFailed;
 
   // Hour angles and altitudes are measured from the equator whatever the plane asked for.
   const int32_t plane = local ? kPlaneEquatorial : r.plane;
@@ -162,6 +165,18 @@ void PositionEngine::ApplyAberrationLength() {
   if (flags_.needsEarth) v = flags_.negate ? result_ - d : result_ + d;
   const double length = Length(result_);
   if (length > 0) result_ = (Length(v) / length) * result_;
+}
+
+bool PositionEngine::SeenFromTheEarthAtObservation(double observationTdb) {
+  // The Sun and the Moon come from the Earth's centre at the retarded epoch: a vector from
+  // the Earth of that epoch, whose direction carries the Earth's motion during the light
+  // time, which is the annual aberration (20"). An astrometric place is seen from the Earth
+  // at the epoch of observation: move the origin there.
+  Vector3 earthThen, earthNow;
+  if (!theories_.Earth(request_->epochTdb, earthThen) || !theories_.Earth(observationTdb, earthNow))
+    return false;
+  result_ = result_ + (earthThen - earthNow);
+  return true;
 }
 
 bool PositionEngine::SubtractObserver(int32_t plane, double tdb) {

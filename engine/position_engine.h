@@ -48,6 +48,7 @@ class PositionEngine {
   bool ResolveObservationEpoch();
   bool TheoryPasses(int passes);
   void ApplyAberrationLength();
+  bool SeenFromTheEarthAtObservation(double observationTdb);
   bool SubtractObserver(int32_t plane, double tdb);
 
   PositionRequest* request_ = nullptr;

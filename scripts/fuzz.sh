@@ -20,7 +20,7 @@ jobs=${FUZZ_JOBS:-2}
 rss=${FUZZ_RSS_MB:-2048}
 nice_level=${FUZZ_NICE:-10}
 all=(fuzz_document fuzz_ini_file fuzz_html_mask fuzz_install_record fuzz_setup_script
-     fuzz_http_headers fuzz_theory_files)
+     fuzz_http_headers fuzz_theory_files fuzz_param_fields)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all[@]}")
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then  # FUZZ_NO_BUILD=1: run the targets already built

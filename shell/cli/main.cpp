@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         return true;
       });
   if (progressShown) std::fputc('\n', stderr);
-  if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status));
+  if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status, param));
 
   bool written = true;
   const std::string summary = options.summary ? SummaryAsText(page) : std::string();

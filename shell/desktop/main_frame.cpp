@@ -18,6 +18,7 @@
 #include "calculation/doc_param.h"
 #include "calculation/calculation_run.h"
 #include "calculation/formatters.h"
+#include "calculation/dialog_iteration.h"
 #include "calculation/results_csv.h"
 #include "calculation/text_fill.h"
 #include "shell/desktop/message_box.h"
@@ -281,6 +282,13 @@ void CMainFrame::Calculate() {
   }
   // A long series shows its progress and can be stopped; the run stays on this thread.
   const uint32_t count = ActiveDocument() ? ActiveDocument()->parameters.iteration.count : 0;
+  // A table too large to be shown (a document or file written elsewhere) is refused with
+  // the limit and the way to a longer series, before any memory is taken.
+  if (count > static_cast<uint32_t>(kMaxIterationCount)) {
+    ShowWarning(Tx(kIterationCountWarning), this);
+    ShowStatusText(124);
+    return;
+  }
   std::unique_ptr<CProgressWindow> progress;
   if (count >= CProgressWindow::kMinimumEpochs) progress = std::make_unique<CProgressWindow>(this, count);
   const CalculationOutcome outcome = view->RunCalculation(
@@ -290,7 +298,10 @@ void CMainFrame::Calculate() {
                : EpochCallback());
   progress.reset();
   if (outcome.status != EngineStatus::Ok)
-    ShowWarning(wxString::FromUTF8(EngineStatusMessage(outcome.status)), this);
+    ShowWarning(wxString::FromUTF8(ActiveDocument()
+                                       ? EngineStatusMessage(outcome.status, ActiveDocument()->parameters)
+                                       : EngineStatusMessage(outcome.status)),
+                this);
   view->RenderPage();
   ShowStatusText(124);
   const double operationMs = operation.ElapsedMs();

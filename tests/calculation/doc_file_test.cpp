@@ -36,7 +36,7 @@ COrbitaneDocParam Distinct() {
   p.timeScale = 1;
   p.precessionModel = 4;
   p.nutationModel = 2;
-  p.epoch = EpochRecord{-1234, 2, 29, 23, 59, 58, 999, 1};
+  p.epoch = EpochRecord{-1236, 2, 29, 23, 59, 58, 999, 1};  // a Julian leap year
   p.site = SiteRecord{1, 179, 59, 58, 99, -1, 90, 1, 2, 3, -400, 1};
   p.iteration = IterationRecord{40000, 7, 5, 1};
   p.units = DisplayUnits{7, 2, 3, 4, 2, 3, 4, 1, 5, 1, 0};

@@ -1,5 +1,7 @@
 #include "calculation/html_mask.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -134,6 +136,17 @@ TEST(HtmlMask, LoadAndGenerateFiles) {
   EXPECT_FALSE(missing.Load(dir.File("absent.htm")));
   ASSERT_TRUE(missing.Generate(dir.File("empty.htm")));
   EXPECT_EQ(ReadBytes(dir.File("empty.htm")), "");
+
+  // Pages that cannot be written all say so: a full device, a folder; a device that takes
+  // everything is written as it is.
+  EXPECT_FALSE(mask.Generate("/dev/full"));
+  EXPECT_FALSE(mask.Generate(dir.File("")));
+  EXPECT_TRUE(mask.Generate("/dev/null"));
+  // A link planted at the page's name is refused, never written through.
+  WriteBytes(dir.File("victim"), "kept");
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("planted.htm").c_str()), 0);
+  EXPECT_FALSE(mask.Generate(dir.File("planted.htm")));
+  EXPECT_EQ(ReadBytes(dir.File("victim")), "kept");
 }
 
 }  // namespace

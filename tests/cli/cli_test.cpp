@@ -114,7 +114,10 @@ TEST(Cli, EngineFailureKeepsTheRowsAndExitsWithTwo) {
                              "epoch=2098/06/01 00:00:00", "--set", "iteration.count=4", "--set",
                              "iteration.unit=Année", "--format", "tsv"});
   EXPECT_EQ(pluto.exitCode, 2);
-  EXPECT_NE(pluto.err.find("Date incompatible"), std::string::npos);
+  EXPECT_NE(pluto.err.find("Date incompatible : la théorie de Pluton couvre les dates du 1700/01/01 "
+                           "au 2100/01/24."),
+            std::string::npos)
+      << pluto.err;
   EXPECT_EQ(Lines(pluto.out), 3u);
 }
 
@@ -128,7 +131,21 @@ TEST(Cli, RefusedInputsSayWhyAndComputeNothing) {
   } cases[] = {
       {{"--set", "planet=Mars"}, "Paramètre inconnu : « planet »."},
       {{"--set", "centre=Lunaire"}, "Valeur « Lunaire » refusée pour « centre »"},
-      {{"--set", "epoch=2008/02/30 25:00:00"}, "L'époque est incorrecte."},
+      {{"--set", "epoch=2008/02/30 25:00:00"}, "L'époque est incorrecte"},
+      // Dates that do not exist, or that the date arithmetic cannot hold, name the range.
+      {{"--set", "epoch=2026/02/31 12:00:00"}, "l'année être comprise entre -9999 et 9999."},
+      {{"--set", "epoch=1582/10/10 12:00:00"}, "l'année être comprise entre -9999 et 9999."},
+      {{"--set", "epoch=586542/06/01 00:00:00"}, "l'année être comprise entre -9999 et 9999."},
+      // What the dialogs refuse.
+      {{"--set", "iteration.step=0"}, "Le pas d'itération doit être un entier de 1 à 2147483647."},
+      {{"--set", "computedValues.coordinates=0"}, "les coordonnées sont toujours calculées"},
+      {{"--set", "version=4"}, "est interne au document"},
+      // Values long enough to have overflowed the stack of a recursive matcher.
+      {{"--set", "site=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères"},
+      {{"--set", "epoch=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères"},
+      // Not a regular file: refused at once instead of read for ever.
+      {{"/dev/zero"}, "Impossible d'ouvrir le fichier « /dev/zero »."},
+      {{dir.File("")}, "Impossible d'ouvrir le fichier"},
       {{"--set", "site=200 0 0 E 0 0 0 N 0"}, "La localisation est incorrecte."},
       {{"--set", "centre"}, "mal formée"},
       {{"--set"}, "l'option --set attend une valeur."},

@@ -1,6 +1,8 @@
 // CxtFileIO: refused flags, creation rules, errors, reading, writing, seeking and sharing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +99,41 @@ TEST_F(FileIO, CreationRules) {
       EXPECT_FALSE(fs::exists(path_));
     }
   }
+}
+
+// Opening for writing empties a regular file only: a device or a pipe is written as it is
+// (emptying one fails, and once made every such output fail); a full device fails at the
+// write, and says so.
+TEST_F(FileIO, DevicesAndPipesAreWrittenWithoutTruncation) {
+  const std::string fifo = folder_ + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const struct {
+    std::string path;
+    bool written;
+  } cases[] = {{"/dev/null", true}, {fifo, true}, {"/dev/full", false}};
+  for (const auto& c : cases) {
+    for (uint32_t flags : {OpenWrite | OpenAlways, OpenWrite | Truncate}) {
+      CxtFileIO file;
+      ASSERT_TRUE(file.Open(c.path, flags)) << c.path << " " << file.lastError();
+      EXPECT_EQ(file.Write("abc", 3) == 3, c.written) << c.path;
+      if (!c.written) {
+        EXPECT_EQ(file.lastError(), FileSystemError(ENOSPC));
+      }
+      EXPECT_TRUE(file.Close());
+    }
+  }
+  char buffer[8] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
+  ::close(reader);
+  // A regular file is still emptied.
+  WriteText("longer text");
+  CxtFileIO file;
+  ASSERT_TRUE(file.Open(path_, OpenWrite | OpenAlways));
+  EXPECT_EQ(file.Write("ab", 2), 2u);
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(ReadText(), "ab");
 }
 
 TEST_F(FileIO, ReadsWritesAndSeeksIn64Bits) {

@@ -3,6 +3,7 @@
 #include "common/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +122,44 @@ TEST(WholeFileReplace, NewFileGetsTheRequestedModeAndAMissingFolderIsReported) {
 
   // A missing folder is reported, not created.
   EXPECT_EQ(ReplaceWholeFile(t.path() + "no/such", std::string("x")), ENOENT);
+}
+
+// Outputs the user names: devices and pipes written as they are, files replaced whole, and
+// every failure reported, a full device included.
+TEST(WholeFileOutput, DevicesPipesFilesAndFailures) {
+  test::TempFolder t;
+  const std::string fifo = t.path() + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader on the FIFO, so that the writer's open does not wait for one.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string file = t.path() + "out.csv";
+  Put(file, "old export");
+  const std::string readOnly = t.path() + "kept.csv";
+  Put(readOnly, "kept");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {"/dev/null", 0},
+      {fifo, 0},
+      {file, 0},
+      {t.path() + "new.csv", 0},
+      {"/dev/full", ENOSPC},  // a full disk: the write fails and says so
+      {t.path(), EISDIR},
+      {readOnly, EACCES},
+      {t.path() + "no/such.csv", ENOENT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WriteOutputFile(c.path, std::string("rows\n")), c.error) << c.path;
+  char buffer[16] = {};
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 5);
+  EXPECT_EQ(std::string(buffer, 5), "rows\n");
+  close(reader);
+  EXPECT_EQ(Slurp(file), "rows\n");
+  EXPECT_EQ(Slurp(t.path() + "new.csv"), "rows\n");
+  EXPECT_EQ(Slurp(readOnly), "kept");
 }
 
 }  // namespace

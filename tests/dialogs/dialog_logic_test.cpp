@@ -10,6 +10,7 @@
 #include "calculation/dialog_about.h"
 #include "calculation/dialog_body.h"
 #include "calculation/dialog_epoch.h"
+#include "calculation/epoch_range.h"
 #include "calculation/dialog_iteration.h"
 #include "calculation/dialog_lists.h"
 #include "calculation/dialog_site.h"
@@ -119,8 +120,21 @@ TEST(EpochDialog, ReadsAndRefuses) {
     int warning;
     EpochRecord expected;
   } cases[] = {
-      // Before the era, and the day not checked against February.
-      {"05000230", "000000000", true, 0, {-500, 2, 30, 0, 0, 0, 0, 1}},
+      // Before the era; days the month has, and days it has not (Julian leap years before
+      // 1582, Gregorian after, the ten days of October 1582 that never were).
+      {"05000229", "000000000", true, 0, {-500, 2, 29, 0, 0, 0, 0, 1}},
+      {"05000230", "000000000", true, kEpochRangeWarning, {}},
+      {"05010229", "000000000", true, kEpochRangeWarning, {}},
+      {"15000229", "000000000", false, 0, {1500, 2, 29, 0, 0, 0, 0, 1}},
+      {"19000229", "000000000", false, kEpochRangeWarning, {}},
+      {"20000229", "000000000", false, 0, {2000, 2, 29, 0, 0, 0, 0, 1}},
+      {"20260231", "000000000", false, kEpochRangeWarning, {}},
+      {"20260431", "000000000", false, kEpochRangeWarning, {}},
+      {"15821004", "235959999", false, 0, {1582, 10, 4, 23, 59, 59, 999, 1}},
+      {"15821005", "000000000", false, kEpochRangeWarning, {}},
+      {"15821014", "120000000", false, kEpochRangeWarning, {}},
+      {"15821015", "000000000", false, 0, {1582, 10, 15, 0, 0, 0, 0, 1}},
+      {"99991231", "235959999", true, 0, {-9999, 12, 31, 23, 59, 59, 999, 1}},
       {"20001231", "235959999", false, 0, {2000, 12, 31, 23, 59, 59, 999, 1}},
       {"    0101", "         ", false, 0, {0, 1, 1, 0, 0, 0, 0, 1}},  // blanks read as 0
       {"20001301", "000000000", false, kEpochWarning, {}},  // month 13
@@ -138,6 +152,7 @@ TEST(EpochDialog, ReadsAndRefuses) {
     EXPECT_EQ(epoch, c.warning ? before : c.expected) << c.date << " " << c.time;
   }
   EXPECT_STREQ(LoadString(kEpochWarning), "L'époque est incorrecte.");
+  EXPECT_NE(std::string(LoadString(kEpochRangeWarning)).find("entre -9999 et 9999"), std::string::npos);
 }
 
 // --- Site -------------------------------------------------------------------------------
@@ -221,25 +236,38 @@ TEST(IterationDialog, ShowsTheRecord) {
   EXPECT_EQ(IterationFieldsOf({1, 1, 5, 1}).unitSelection, 4);
 }
 
-TEST(IterationDialog, ReadsTheCountWithinTheOfferedRange) {
+TEST(IterationDialog, RefusesCountsBeyondTheTableAndStepsBelowOne) {
   struct Case {
     const char* count;
     const char* step;
     int selection;
+    int warning;
     IterationRecord expected;  // enabled is the caller's
   } cases[] = {
-      {"40000", "6", 2, {40000, 6, 3, 7}},
-      {"99999", "1", 4, {99999, 1, 5, 7}},
-      {"100000", "1", 0, {99999, 1, 1, 7}},
-      {"99999999999999", "99999999999999", 0, {99999, 2147483647, 1, 7}},
-      {"", "", -1, {0, 0, 0, 7}},
-      {"0", "0", 3, {0, 0, 4, 7}},
+      {"40000", "6", 2, 0, {40000, 6, 3, 7}},
+      {"99999", "1", 4, 0, {99999, 1, 5, 7}},
+      {"", "1", -1, 0, {0, 1, 0, 7}},
+      {"0", "2147483647", 3, 0, {0, 2147483647, 4, 7}},
+      // Tables that cannot be shown are refused, not cut to the limit.
+      {"100000", "1", 0, kIterationCountWarning, {}},
+      {"4294967295", "1", 0, kIterationCountWarning, {}},
+      {"99999999999999", "99999999999999", 0, kIterationCountWarning, {}},
+      // A series must move forwards.
+      {"10", "0", 3, kIterationStepWarning, {}},
+      {"10", "", 3, kIterationStepWarning, {}},
+      {"10", "-5", 3, kIterationStepWarning, {}},
   };
   for (const Case& c : cases) {
-    IterationRecord it{5, 5, 5, 7};
-    ReadIterationFields({c.count, c.step, c.selection}, it);
-    EXPECT_EQ(it, c.expected) << c.count;
+    const IterationRecord before{5, 5, 5, 7};
+    IterationRecord it = before;
+    EXPECT_EQ(ReadIterationFields({c.count, c.step, c.selection}, it), c.warning) << c.count << " " << c.step;
+    EXPECT_EQ(it, c.warning ? before : c.expected) << c.count << " " << c.step;
   }
+  // The refusal says where the limit is and where a longer series goes.
+  const std::string count = LoadString(kIterationCountWarning);
+  EXPECT_NE(count.find("99999"), std::string::npos);
+  EXPECT_NE(count.find("CSV"), std::string::npos);
+  EXPECT_STREQ(LoadString(kIterationStepWarning), "Le pas d'itération doit être un entier de 1 à 2147483647.");
 }
 
 // --- Advanced parameters and preferences ------------------------------------------------

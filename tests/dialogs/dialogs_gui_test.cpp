@@ -21,7 +21,9 @@
 #include <wx/webview.h>
 
 #include "calculation/doc_param.h"
+#include "calculation/epoch_range.h"
 #include "calculation/formatters.h"
+#include "common/string_table.h"
 #include "shell/desktop/dialogs/dlg_about.h"
 #include "shell/desktop/dialogs/dlg_calculated_values.h"
 #include "shell/desktop/dialogs/dlg_coordinates.h"
@@ -188,7 +190,8 @@ TEST_F(Dialogs, EpochFromTheFieldsTheJ2000ButtonAndTyping) {
   EXPECT_NE(PageFileText(), page);
 
   // Typed over the template: month 13 is refused and the dialog stays open with the input;
-  // 0500/02/30 before the era is taken as it stands.
+  // 0500/02/30 before the era, a day February never has, is refused naming the range;
+  // 0500/02/29 (a Julian leap year) is taken.
   WhenShown<CDlgDateTime>([](CDlgDateTime& dlg) {
     auto* date = Control<CMaskedEdit>(dlg, CDlgDateTime::kDateId);
     TypeInto(date, "2000x1301");  // the letter is refused
@@ -201,10 +204,15 @@ TEST_F(Dialogs, EpochFromTheFieldsTheJ2000ButtonAndTyping) {
     TypeInto(date, "05000230", -1);
     dynamic_cast<wxCheckBox*>(dlg.FindWindow(CDlgDateTime::kBeforeEraId))->SetValue(true);
     Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning(LoadString(kEpochRangeWarning));
+    date->SelectAll();
+    TypeInto(date, "05000229", -1);
+    Press(dlg, wxID_OK);
     EXPECT_FALSE(dlg.IsModal());
   });
   ClickRibbonButton(kCmdEpoch);
-  EXPECT_EQ(Doc()->parameters.epoch, (EpochRecord{-500, 2, 30, 12, 0, 0, 0, 1}));
+  EXPECT_EQ(Doc()->parameters.epoch, (EpochRecord{-500, 2, 29, 12, 0, 0, 0, 1}));
 }
 
 TEST_F(Dialogs, SiteTypedWithItsChecks) {
@@ -251,11 +259,20 @@ TEST_F(Dialogs, IterationsShowTheCountAndWriteTheSeries) {
     EXPECT_EQ(dlg.GetTitle(), U("Choix des itérations"));
     auto* count = Control<wxSpinCtrl>(dlg, CDlgIteration::kCountId);
     EXPECT_EQ(count->GetValue(), 40000);
-    EXPECT_EQ(count->GetMax(), 99999);
     auto* unit = Control<wxChoice>(dlg, CDlgIteration::kUnitId);
     EXPECT_EQ(unit->GetStringSelection(), "Jour");
     EXPECT_EQ(unit->GetCount(), 5u);
+    // A count whose table cannot be shown is refused with the limit, not cut to it; so is a
+    // step of zero.
+    count->SetValue(100000);
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning(LoadString(kIterationCountWarning));
     count->SetValue(12);
+    Control<wxTextCtrl>(dlg, CDlgIteration::kStepId)->ChangeValue("0");
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning(LoadString(kIterationStepWarning));
     unit->SetSelection(2);
     Control<wxTextCtrl>(dlg, CDlgIteration::kStepId)->ChangeValue("6");
     Press(dlg, wxID_OK);

@@ -129,6 +129,39 @@ TEST(EphemerisOracle, OtherSystemsAndPlanes) {
   }
 }
 
+// Astrometric J2000 geocentric places: light time, no aberration. Every body, the Sun among
+// them: the Sun's astrometric place is its geometric direction (it once carried the whole
+// annual aberration, 20", from being taken at the retarded epoch as seen from the Earth of
+// that epoch).
+TEST(EphemerisOracle, AstrometricJ2000GeocentricPlacesOfEveryBody) {
+  Oracle oracle;
+  PositionEngine& engine = testing::SharedEngine();
+  const int astrometric = SEFLG_J2000 | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT;
+  const Body bodies[] = {
+      // The Sun within 0.05" (0.2" allowed), the Moon within 1.5" (its theory; 3" allowed).
+      {"Soleil", 1, kBodySun, SE_SUN, 0.2, 3e-6},          {"Lune", 1, kBodyMoon, SE_MOON, 3.0, 1e-6},
+      {"Vénus", 1, kBodyVenus, SE_VENUS, 1.0, 1e-6},       {"Mars", 1, kBodyMars, SE_MARS, 1.0, 1e-6},
+      {"Jupiter", 1, kBodyJupiter, SE_JUPITER, 1.0, 1e-6},
+  };
+  for (const Body& b : bodies) {
+    double worst = 0;
+    for (int k = 0; k < 12; ++k) {
+      const double jd = Epoch(k);
+      PositionRequest r = testing::MakeRequest(b.kind, b.id, testing::CenturiesFromJulianDate(jd));
+      r.system = kSystemAstrometricJ2000;
+      engine.SetRequest(&r, testing::DataDirectory());
+      SphericalCoordinates s;
+      ASSERT_EQ(engine.ComputeSpherical(s), EngineStatus::Ok) << b.name;
+      double ra = 0, dec = 0, au = 0;
+      ASSERT_TRUE(oracle.Place(jd, b.oracleId, astrometric, ra, dec, au));
+      const double sep = testing::Separation(FromSpherical(s.longitude, s.latitude, 1), FromSpherical(ra, dec, 1));
+      EXPECT_LT(sep / kArcsec, b.tolerance) << b.name << " JD " << jd;
+      worst = std::max(worst, sep / kArcsec);
+    }
+    std::printf("astrometric J2000 %-8s worst %.3f\"\n", b.name, worst);
+  }
+}
+
 TEST(EphemerisOracle, TopocentricMoon) {
   Oracle oracle;
   PositionEngine& engine = testing::SharedEngine();

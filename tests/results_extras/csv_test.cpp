@@ -1,6 +1,7 @@
 // The CSV export: the writer's rules, then the file orbitane-cli writes read back by a real
 // spreadsheet (headless LibreOffice converting it to tab-separated text).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -103,6 +104,28 @@ TEST(ResultsCsv, ByteOrderMarkHeaderFirstAndRoundTrip) {
   EXPECT_EQ(csv, "\xEF\xBB\xBF" "Date;X\r\n2008/10/20;1,5\r\n");
   EXPECT_EQ(ResultsAsCsv({}), "\xEF\xBB\xBF");
   EXPECT_EQ(ParseDelimited(ResultsAsCsv(kAwkward), ';'), kAwkward);
+}
+
+// Every target of an export either takes the table or reports the failure: a full device,
+// a folder and a read-only file fail (the file keeps its contents); a device or a pipe is
+// written as it is; a file is replaced.
+TEST(ResultsCsv, ExportTargetsAndWriteErrors) {
+  TempDir dir;
+  const ResultsTable table{{"Date", "X"}, {"2008/10/20", "1,5"}};
+  const std::string readOnly = dir.File("ro.csv");
+  WriteBytes(readOnly, "kept");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const std::string existing = dir.File("old.csv");
+  WriteBytes(existing, std::string(1000, 'x'));
+  const struct {
+    std::string path;
+    bool written;
+  } cases[] = {{"/dev/full", false}, {dir.File(""), false}, {readOnly, false},
+               {"/dev/null", true}, {existing, true}, {dir.File("new.csv"), true}};
+  for (const auto& c : cases) EXPECT_EQ(SaveResultsCsv(table, c.path), c.written) << c.path;
+  EXPECT_EQ(ReadBytes(readOnly), "kept");
+  EXPECT_EQ(ReadBytes(existing), ResultsAsCsv(table));
+  EXPECT_EQ(ReadBytes(dir.File("new.csv")), ResultsAsCsv(table));
 }
 
 TEST(ResultsCsv, CliWritesTheTableOfTheRun) {

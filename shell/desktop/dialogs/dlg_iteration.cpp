@@ -1,6 +1,7 @@
 #include "shell/desktop/dialogs/dlg_iteration.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -17,8 +18,9 @@ CDlgIteration::CDlgIteration(wxWindow* parent, const COrbitaneDocParam& record)
     : CParameterDialog(parent, 35080), iteration_(record.iteration) {
   const IterationFields fields = IterationFieldsOf(record.iteration);
   count_ = new wxSpinCtrl(this, kCountId, wxString(), wxDefaultPosition, wxDefaultSize,
-                          wxSP_ARROW_KEYS | wxALIGN_RIGHT, 0, kMaxIterationCount,
-                          static_cast<int>(std::min<uint32_t>(record.iteration.count, kMaxIterationCount)));
+                          wxSP_ARROW_KEYS | wxALIGN_RIGHT, 0, std::numeric_limits<int>::max(),
+                          static_cast<int>(std::min<uint32_t>(record.iteration.count,
+                                                              std::numeric_limits<int>::max())));
   unit_ = new wxChoice(this, kUnitId);
   for (int id : kIterationUnitItems) unit_->Append(Tx(id));
   unit_->SetSelection(fields.unitSelection);
@@ -38,14 +40,12 @@ CDlgIteration::CDlgIteration(wxWindow* parent, const COrbitaneDocParam& record)
 }
 
 IterationFields CDlgIteration::Fields() const {
-  // The spin control holds its value within 0 to 99999; the logic holds the count there too.
+  // The spin control takes any count, so that one above the limit is refused with its
+  // message on OK instead of being cut silently.
   return {std::to_string(count_->GetValue()), step_->GetValue().utf8_string(), unit_->GetSelection()};
 }
 
-int CDlgIteration::ReadControls() {
-  ReadIterationFields(Fields(), iteration_);
-  return 0;
-}
+int CDlgIteration::ReadControls() { return ReadIterationFields(Fields(), iteration_); }
 
 void CDlgIteration::WriteTo(COrbitaneDocParam& record) const {
   record.iteration.count = iteration_.count;

@@ -20,6 +20,7 @@ enum class DocFileStatus {
 constexpr size_t kDocFileSizeV1 = 141;
 constexpr size_t kDocFileSizeV2 = 146;
 constexpr size_t kDocFileSizeV3 = 154;
+constexpr size_t kDocFileSizeV4 = 158;
 
 // Reads a document file into param. An empty file is accepted and changes nothing; on any
 // failure param is left exactly as it was.

@@ -20,7 +20,7 @@ TEST(ParamFields, EveryNamedFieldByNumberAndText) {
       {"iteration.count=40000"}, {"iteration.step=-3"},       {"iteration.unit=Heure"},
       {"iteration.enabled=0"},  {"units.distance=UA"},        {"units.rightAscension=rad"},
       {"units.horizontal=5"},   {"units.apparentDiameter=1"}, {"computedValues.twilights=1"},
-      {"computedValues.coordinates=0"}, {"requestKind=3"},
+      {"computedValues.coordinates=0"}, {"requestKind=3"}, {"lunarTheory=ELP/MPP02 (LLR)"},
   };
   for (const auto& c : accepted) EXPECT_TRUE(SetParamAssignment(p, c.assignment, &error)) << error;
   EXPECT_EQ(p.bodyKind, 2);
@@ -41,7 +41,10 @@ TEST(ParamFields, EveryNamedFieldByNumberAndText) {
   EXPECT_EQ(p.units.horizontal, 5);
   EXPECT_EQ(p.computedValues, (ComputedValues{0, 0, 0, 0, 1}));
   EXPECT_EQ(p.requestKind, 3);
-  EXPECT_EQ(ParamFieldNames().size(), 38u);
+  EXPECT_EQ(p.lunarTheory, 3);
+  EXPECT_TRUE(SetParamAssignment(p, "lunarTheory=1", &error)) << error;
+  EXPECT_EQ(p.lunarTheory, 1);
+  EXPECT_EQ(ParamFieldNames().size(), 39u);
 }
 
 TEST(ParamFields, EpochAndSite) {
@@ -74,6 +77,8 @@ TEST(ParamFields, WrongNamesAndValuesChangeNothing) {
       {"centre", "Topo", nullptr},
       {"bodyId", "3", nullptr},
       {"nutationModel", "3", nullptr},
+      {"lunarTheory", "0", "Valeur « 0 » refusée pour « lunarTheory » : valeurs possibles 1 (ELP2000-82B), "
+                           "2 (ELP/MPP02 (DE405)), 3 (ELP/MPP02 (LLR))."},
       {"iteration.count", "-1", nullptr},
       {"iteration.count", "4294967296", nullptr},
       {"iteration.step", "1.5", nullptr},

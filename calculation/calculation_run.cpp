@@ -99,6 +99,7 @@ void FillRequest(const COrbitaneDocParam& param, double t, PositionRequest& requ
   request.ClearCache();
   request.models = ModelSet{param.precessionModel, param.nutationModel, param.tdbTtModel,
                             param.taiUtcModel, param.siderealTimeModel};
+  request.models.lunarTheory = param.lunarTheory;
 }
 
 bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {

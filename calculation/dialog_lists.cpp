@@ -20,6 +20,7 @@ std::vector<ParameterList> BuildAdvanced() {
       {35104, {1531}, {1}, [](COrbitaneDocParam& p) -> int32_t& { return p.tdbTtModel; }},
       {35105, {1541}, {1}, [](COrbitaneDocParam& p) -> int32_t& { return p.taiUtcModel; }},
       {35106, {1551, 1552}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.siderealTimeModel; }},
+      {35119, {1591, 1592, 1593}, {1, 2, 3}, [](COrbitaneDocParam& p) -> int32_t& { return p.lunarTheory; }},
   };
 }
 

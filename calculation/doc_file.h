@@ -21,6 +21,7 @@ enum class DocFileStatus {
 constexpr size_t kDocFileSizeV1 = 141;
 constexpr size_t kDocFileSizeV2 = 146;
 constexpr size_t kDocFileSizeV3 = 154;
+constexpr size_t kDocFileSizeV4 = 158;
 // Larger files are refused unread: no document comes near this.
 constexpr size_t kDocFileMaxBytes = 64 * 1024;
 

@@ -23,6 +23,7 @@ constexpr EnumEntry kNutationModels[] = {{2, 1521}, {4, 1523}, {5, 1524}, {6, 15
 constexpr EnumEntry kTdbTtModels[] = {{1, 1531}};
 constexpr EnumEntry kTaiUtcModels[] = {{1, 1541}};
 constexpr EnumEntry kSiderealModels[] = {{1, 1551}, {2, 1552}};
+constexpr EnumEntry kLunarTheories[] = {{1, 1591}, {2, 1592}, {3, 1593}};
 // Value 4 is the lunar distance (1605) and 5 the astronomical unit (1604): the values
 // follow the preferences list, not the string numbers.
 constexpr EnumEntry kDistanceUnits[] = {{1, 1601}, {2, 1602}, {3, 1603}, {4, 1605},
@@ -69,6 +70,7 @@ std::span<const EnumEntry> EnumEntries(ParamEnum which) {
     case ParamEnum::TdbTtModel: return kTdbTtModels;
     case ParamEnum::TaiUtcModel: return kTaiUtcModels;
     case ParamEnum::SiderealTimeModel: return kSiderealModels;
+    case ParamEnum::LunarTheory: return kLunarTheories;
     case ParamEnum::DistanceUnit: return kDistanceUnits;
     case ParamEnum::AngleFormat: return kAngleFormats;
     case ParamEnum::DateFormat: return kDateFormats;
@@ -125,6 +127,7 @@ void COrbitaneDocParam::ResetParameters() {
   tdbTtModel = 1;
   taiUtcModel = 1;
   siderealTimeModel = kSidereal2000;
+  lunarTheory = kLunarElpMpp02De405;
 
   // The present UTC clock reading, stored as is (no conversion to the record's scale).
   CxtDateTime now;

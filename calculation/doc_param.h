@@ -121,6 +121,7 @@ enum class ParamEnum {
   TdbTtModel,
   TaiUtcModel,
   SiderealTimeModel,
+  LunarTheory,
   DistanceUnit,
   AngleFormat,
   DateFormat,
@@ -162,7 +163,7 @@ bool GetDistanceUnitInfo(int32_t unit, DistanceUnitInfo* info);
 
 class COrbitaneDocParam {
  public:
-  static constexpr int32_t kCurrentVersion = 3;
+  static constexpr int32_t kCurrentVersion = 4;
   static constexpr int32_t kPrecessionIau2006 = 8;
   static constexpr int32_t kNutationIau2006A = 6;
   static constexpr int32_t kSidereal2000 = 2;
@@ -182,7 +183,7 @@ class COrbitaneDocParam {
   enum class LoadResult { Ok, EndOfData, BadVersion };
   // Loading with the reason of a failure; versionRead gets the file's version number.
   LoadResult Load(CxArchive& archive, int32_t* versionRead = nullptr);
-  // Always writes version 3 with the full layout.
+  // Always writes version 4 with the full layout.
   bool Store(CxArchive& archive) const;
 
   // Longitude (radians, negative East), latitude (radians, negative South) and altitude
@@ -212,6 +213,9 @@ class COrbitaneDocParam {
   int32_t tdbTtModel = 1;
   int32_t taiUtcModel = 1;
   int32_t siderealTimeModel = kSidereal2000;  // not stored in files
+  // LunarTheory: new documents use ELP/MPP02 (DE405); a file before version 4 names none and
+  // is read as ELP2000-82B.
+  int32_t lunarTheory = kLunarElpMpp02De405;
   EpochRecord epoch;
   SiteRecord site;
   IterationRecord iteration;

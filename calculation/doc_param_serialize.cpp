@@ -45,6 +45,8 @@ bool StoreRecord(const COrbitaneDocParam& p, CxArchive& ar) {
   for (uint8_t f : {c.coordinates, c.riseTransitSet, c.diameterMagnitude,
                     c.elongationPhaseFraction, c.twilights})
     ar.WriteByte(f ? 1 : 0);
+  // Version 4.
+  ar.WriteInt32(p.lunarTheory);
   return ar.Ok();
 }
 
@@ -111,8 +113,15 @@ COrbitaneDocParam::LoadResult COrbitaneDocParam::Load(CxArchive& ar, int32_t* ve
                        &c.elongationPhaseFraction, &c.twilights})
       ReadFlag(ar, *f);
   }
+  // Version 4: the lunar theory. An earlier file names none and was computed with
+  // ELP2000-82B; a value the program does not know is read the same way.
+  p.lunarTheory = kLunarElp2000;
+  if (fileVersion >= 4) {
+    ar.ReadInt32(p.lunarTheory);
+    if (p.lunarTheory != kLunarElpMpp02De405 && p.lunarTheory != kLunarElpMpp02Llr) p.lunarTheory = kLunarElp2000;
+  }
   if (!ar.Ok()) return LoadResult::EndOfData;
-  // Every record in memory is a version 3 record (a later version reads as version 3), and
+  // Every record in memory is a version 4 record (a later version reads as version 4), and
   // the writer always writes the full layout.
   p.version = kCurrentVersion;
   *this = p;

@@ -84,7 +84,7 @@ int COrbitaneHtmlView::ValueOf(const std::string& key, const HtmlMaskPath&, std:
       if (what == 'a') *text = page_.imageAlt;
       break;
     case 'c':
-      if (what == 'a') *text = LoadString(kPageNoticeId);
+      if (what == 'a') *text = page_.notice;
       break;
     case 'g':
       if (what == 's') *text = chartSvg_;

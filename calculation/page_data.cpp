@@ -1,6 +1,7 @@
 #include "calculation/page_data.h"
 
 #include "calculation/formatters.h"
+#include "calculation/text_fill.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -61,8 +62,11 @@ void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
       {1108, EnumText(ParamEnum::TdbTtModel, p.tdbTtModel)},
       {1109, EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel)},
       {1110, EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel)},
+      {1119, EnumText(ParamEnum::LunarTheory, p.lunarTheory)},
       {1111, ComputedValuesText(p)},
   };
+  // The credit line names the lunar theory the results come from.
+  page.notice = FillString(kPageNoticeId, {EnumText(ParamEnum::LunarTheory, p.lunarTheory)});
   page.parameterRows.clear();
   for (const auto& [label, value] : rows)
     page.parameterRows.emplace_back(std::string(LoadString(label)) + " ", value);

@@ -1,4 +1,4 @@
-// What the results page shows: titles, the twelve parameter lines, the body's picture and
+// What the results page shows: titles, the thirteen parameter lines, the body's picture and
 // the results table. Rebuilt from the parameters at every change, which also empties the
 // results, so a table on screen always belongs to the parameters beside it.
 #pragma once
@@ -29,6 +29,7 @@ struct PageData {
   int imageWidth = 128;
   int imageHeight = 128;
   std::string imageAlt;
+  std::string notice;  // the credit line at the foot of the page
 };
 
 // The parameter section for the record; pageDataFolder holds the pictures (program folder

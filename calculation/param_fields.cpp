@@ -54,6 +54,7 @@ const std::vector<Field>& Fields() {
       {"taiUtcModel", Check::Enum, ParamEnum::TaiUtcModel, Setter(&P::taiUtcModel)},
       {"siderealTimeModel", Check::Enum, ParamEnum::SiderealTimeModel,
        Setter(&P::siderealTimeModel)},
+      {"lunarTheory", Check::Enum, ParamEnum::LunarTheory, Setter(&P::lunarTheory)},
       {"iteration.count", Check::UInt32, kNoEnum, Setter(&P::iteration, &IterationRecord::count)},
       {"iteration.step", Check::Int32, kNoEnum, Setter(&P::iteration, &IterationRecord::step)},
       {"iteration.unit", Check::Enum, ParamEnum::IterationUnit,

@@ -41,15 +41,56 @@ bool BodyTheories::Planet(int planet, double T, Vector3& position) {
   return true;
 }
 
-bool BodyTheories::Moon(bool raw, double T, Vector3& position) {
-  const int key = raw ? kKeyMoonRaw : kKeyMoonJ2000;
+namespace {
+
+// The lunar theory a selector names; 0 and unknown values are the first.
+int32_t KnownLunarTheory(int32_t lunarTheory) {
+  return lunarTheory == kLunarElpMpp02De405 || lunarTheory == kLunarElpMpp02Llr ? lunarTheory : kLunarElp2000;
+}
+
+ElpMpp02Fit FitOf(int32_t lunarTheory) {
+  return lunarTheory == kLunarElpMpp02Llr ? ElpMpp02Fit::Llr : ElpMpp02Fit::De405;
+}
+
+}  // namespace
+
+// Both lunar theories give the J2000 ecliptic vector the pipeline expects (or the frame of
+// date when raw); each applies its own referral to it.
+bool BodyTheories::Moon(int32_t lunarTheory, bool raw, double T, Vector3& position) {
+  const int key = MoonKey(lunarTheory, raw);
   if (const Kept* k = Find(key, T)) {
     position = k->position;
     return true;
   }
-  if (!elp_.EnsureElp(dataDirectory_) || !elp_.EvaluateElp(raw, T)) return false;
-  position = {elp_.x, elp_.y, elp_.z};
-  Keep(key, T, position, elp_.distance);
+  if (lunarTheory == kLunarElp2000) {
+    if (!elp_.EnsureElp(dataDirectory_) || !elp_.EvaluateElp(raw, T)) return false;
+    position = {elp_.x, elp_.y, elp_.z};
+    Keep(key, T, position, elp_.distance);
+    return true;
+  }
+  const ElpMpp02Fit fit = FitOf(lunarTheory);
+  if (!elpMpp02_.Ensure(dataDirectory_, fit) || !elpMpp02_.Evaluate(fit, raw, T)) return false;
+  position = {elpMpp02_.x, elpMpp02_.y, elpMpp02_.z};
+  Keep(key, T, position, elpMpp02_.distance);
+  return true;
+}
+
+bool BodyTheories::MoonDistance(int32_t lunarTheory, double T, double& distance) {
+  // Both frames of a theory have the same distance, from the same distance series.
+  for (bool raw : {false, true}) {
+    if (const Kept* k = Find(MoonKey(lunarTheory, raw), T)) {
+      distance = k->distance;
+      return true;
+    }
+  }
+  if (lunarTheory == kLunarElp2000) {
+    if (!elp_.EnsureElp(dataDirectory_) || !elp_.EvaluateElpDistance(T)) return false;
+    distance = elp_.distance;
+    return true;
+  }
+  const ElpMpp02Fit fit = FitOf(lunarTheory);
+  if (!elpMpp02_.Ensure(dataDirectory_, fit) || !elpMpp02_.EvaluateDistance(fit, T)) return false;
+  distance = elpMpp02_.distance;
   return true;
 }
 
@@ -66,33 +107,24 @@ bool BodyTheories::Pluto(double T, Vector3& position) {
 
 bool BodyTheories::Earth(double T, Vector3& position) { return Planet(kVsopEarth, T, position); }
 
-bool BodyTheories::Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Vector3& position) {
+bool BodyTheories::Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Vector3& position,
+                        int32_t lunarTheory) {
   if (bodyKind == kBodyKindDwarfPlanet) return bodyId == kBodyPluto && Pluto(T, position);
   if (bodyKind != kBodyKindSolarSystem) return false;
-  if (bodyId == kBodyMoon) return Moon(raw, T, position);
+  if (bodyId == kBodyMoon) return Moon(KnownLunarTheory(lunarTheory), raw, T, position);
   const int planet = VsopIndexOfBody(bodyId);
   return planet >= 0 && Planet(planet, T, position);
 }
 
-bool BodyTheories::TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance) {
+bool BodyTheories::TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance,
+                                  int32_t lunarTheory) {
   if (bodyKind == kBodyKindDwarfPlanet) {
     if (bodyId != kBodyPluto || !EvaluatePluto(false, T, pluto_)) return false;
     distance = pluto_.distance;
     return true;
   }
   if (bodyKind != kBodyKindSolarSystem) return false;
-  if (bodyId == kBodyMoon) {
-    // Both lunar frames have the same distance, from the same distance series.
-    for (int key : {kKeyMoonJ2000, kKeyMoonRaw}) {
-      if (const Kept* k = Find(key, T)) {
-        distance = k->distance;
-        return true;
-      }
-    }
-    if (!elp_.EnsureElp(dataDirectory_) || !elp_.EvaluateElpDistance(T)) return false;
-    distance = elp_.distance;
-    return true;
-  }
+  if (bodyId == kBodyMoon) return MoonDistance(KnownLunarTheory(lunarTheory), T, distance);
   const int planet = VsopIndexOfBody(bodyId);
   if (planet < 0) return false;
   // R comes from the same series whether it is evaluated alone or with L and B.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/elp_mpp02_theory.h"
 #include "engine/elp_theory.h"
 #include "engine/pluto_theory.h"
 #include "engine/position_request.h"
@@ -31,23 +32,31 @@ class BodyTheories {
 
   // The body's position as its theory gives it: heliocentric for the planets and Pluto,
   // the Earth's heliocentric position for the Sun, geocentric for the Moon (in the mean
-  // ecliptic of date when raw, else the J2000 ecliptic).
-  bool Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Vector3& position);
+  // ecliptic of date when raw, else the planetary theory's J2000 ecliptic frame, the one the
+  // pipeline expects of every body) from the lunar theory chosen
+  // (LunarTheory; 0 or an unknown value is ELP2000-82B).
+  bool Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Vector3& position,
+            int32_t lunarTheory = kLunarElp2000);
 
   // The length of the vector Body() gives, from the shorter distance series where the
   // theory has one.
-  bool TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance);
+  bool TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance,
+                      int32_t lunarTheory = kLunarElp2000);
 
   VsopTheory& Vsop() { return vsop_; }
   ElpTheory& Elp() { return elp_; }
+  ElpMpp02Theory& ElpMpp02() { return elpMpp02_; }
 
  private:
   bool Planet(int planet, double T, Vector3& position);
-  bool Moon(bool raw, double T, Vector3& position);
+  bool Moon(int32_t lunarTheory, bool raw, double T, Vector3& position);
+  bool MoonDistance(int32_t lunarTheory, double T, double& distance);
   bool Pluto(double T, Vector3& position);
 
-  // Keys of the kept evaluations: the VSOP87B planet index, or one of these.
-  enum : int { kKeyMoonRaw = kVsopPlanetCount, kKeyMoonJ2000, kKeyPluto };
+  // Keys of the kept evaluations: the VSOP87B planet index, Pluto, or the Moon's
+  // kKeyMoon + 2 x (lunar theory - 1) + (1 when raw).
+  enum : int { kKeyPluto = kVsopPlanetCount, kKeyMoon };
+  static int MoonKey(int32_t lunarTheory, bool raw) { return kKeyMoon + 2 * (lunarTheory - 1) + (raw ? 1 : 0); }
   struct Kept {
     int key = -1;
     double T = 0;
@@ -62,6 +71,7 @@ class BodyTheories {
   size_t nextKept_ = 0;
   VsopTheory vsop_;
   ElpTheory elp_;
+  ElpMpp02Theory elpMpp02_;
   PlutoState pluto_;
 };
 

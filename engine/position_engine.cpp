@@ -74,11 +74,13 @@ EngineStatus PositionEngine::ComputeDistance(double& distance) {
   lightDistance_ = 0;
   if (!ResolveObservationEpoch()) return EngineStatus::ComputationFailed;
   double d = 0;
-  if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, d)) return EngineStatus::ComputationFailed;
+  if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, d, r.models.lunarTheory))
+      return EngineStatus::ComputationFailed;
   if (UsesLightTime(r)) {
     lightDistance_ = d;
     r.epochTdb -= d / kSpeedOfLight / kSecondsPerCentury;
-    if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, d)) return EngineStatus::ComputationFailed;
+    if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, d, r.models.lunarTheory))
+      return EngineStatus::ComputationFailed;
   }
   distance = d;
   return EngineStatus::Ok;
@@ -130,7 +132,8 @@ bool PositionEngine::TheoryPasses(int passes) {
     // the theory's centre: the distance series alone give it (not for Pluto, whose theory
     // has no shorter way).
     if (i < passes && !flags_.needsEarth && r.bodyKind == kBodyKindSolarSystem) {
-      if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, lightDistance_)) return false;
+      if (!theories_.TheoryDistance(r.bodyKind, r.bodyId, r.epochTdb, lightDistance_, r.models.lunarTheory))
+        return false;
       r.epochTdb -= lightDistance_ / kSpeedOfLight / kSecondsPerCentury;
       continue;
     }
@@ -142,7 +145,7 @@ bool PositionEngine::TheoryPasses(int passes) {
     // The raw Moon stays in its ecliptic of date, unless it is added to the Earth, whose
     // vector is in the J2000 ecliptic.
     const bool raw = r.system == kSystemRaw && !flags_.needsEarth;
-    if (!theories_.Body(r.bodyKind, r.bodyId, raw, r.epochTdb, result_)) return false;
+    if (!theories_.Body(r.bodyKind, r.bodyId, raw, r.epochTdb, result_, r.models.lunarTheory)) return false;
     if (flags_.needsEarth) {
       result_ = flags_.negate ? result_ - earthCurrent_ : result_ + earthCurrent_;
     } else if (flags_.negate) {

@@ -46,13 +46,17 @@ enum TimeScale : int32_t { kScaleUtc = 1, kScaleTt = 2, kScaleTdb = 3 };
 // The only request kind the engine serves.
 constexpr int32_t kRequestKindPosition = 2;
 
-// Five model selectors, in this order.
+// Lunar theories (the document's "Théorie lunaire"); 0 stands for the first.
+enum LunarTheory : int32_t { kLunarElp2000 = 1, kLunarElpMpp02De405 = 2, kLunarElpMpp02Llr = 3 };
+
+// The model selectors: the five of the parameters, in this order, then the lunar theory.
 struct ModelSet {
   int32_t precession = 0;  // 1..8
   int32_t nutation = 0;    // 1..6
   int32_t tdbMinusTt = 0;  // 1 = "1990l"
   int32_t deltaT = 0;      // 1 = "Standard 1"
   int32_t sidereal = 0;    // 1 = 1982, 2 = 2000
+  int32_t lunarTheory = 0;  // LunarTheory; 0 as 1 (ELP2000-82B)
 };
 
 struct ObserverSite {

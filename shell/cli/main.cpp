@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "  --output FICHIER    écrit le résultat dans FICHIER au lieu de la sortie standard\n"
     "                      (format html : au lieu du dossier temporaire)\n"
     "  --save DOCUMENT     enregistre les paramètres, après les --set, dans DOCUMENT\n"
-    "  --summary           affiche les douze lignes du résumé des paramètres\n"
+    "  --summary           affiche les lignes du résumé des paramètres\n"
     "\n"
     "Champs :";
 

@@ -74,6 +74,7 @@ TEST(EpochSeries, FillRequestCopiesTheParameters) {
   p.centre = 3;
   p.coordinateSystem = 6;
   p.siderealTimeModel = 1;
+  p.lunarTheory = kLunarElpMpp02Llr;
   PositionRequest r;
   r.tdbResolved = r.utcKept = r.siderealDone = true;
   r.observer.longitude = 0.25;
@@ -93,6 +94,7 @@ TEST(EpochSeries, FillRequestCopiesTheParameters) {
   EXPECT_EQ(r.models.nutation, 6);
   EXPECT_EQ(r.models.tdbMinusTt, 1);
   EXPECT_EQ(r.models.deltaT, 1);
+  EXPECT_EQ(r.models.lunarTheory, 3);
   EXPECT_EQ(r.models.sidereal, 1);
   EXPECT_EQ(r.observer.longitude, 0.25);
 }

@@ -41,6 +41,7 @@ COrbitaneDocParam Distinct() {
   p.iteration = IterationRecord{40000, 7, 5, 1};
   p.units = DisplayUnits{7, 2, 3, 4, 2, 3, 4, 1, 5, 1, 0};
   p.computedValues = ComputedValues{0, 1, 1, 1, 1};
+  p.lunarTheory = kLunarElpMpp02Llr;
   return p;
 }
 
@@ -54,8 +55,8 @@ TEST_F(DocFileTest, NewDocumentWritesTheFixedLayout) {
   COrbitaneDocParam p;
   ASSERT_EQ(SaveDocumentFile(path_, p), DocFileStatus::Ok);
   const std::string bytes = ReadBytes(path_);
-  ASSERT_EQ(bytes.size(), kDocFileSizeV3);
-  EXPECT_EQ(bytes.substr(0, 12), Bytes({3, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0}));
+  ASSERT_EQ(bytes.size(), kDocFileSizeV4);
+  EXPECT_EQ(bytes.substr(0, 12), Bytes({4, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0}));
   // Site: sign and degrees, the degrees again, minutes, seconds, hundredths; altitude; set.
   EXPECT_EQ(bytes.substr(75, 18), Bytes({0xFF, 2, 2, 0x27, 0x10, 0, 1, 0x31, 0x31, 0x23, 0x17, 0,
                                          0x68, 0, 1, 0, 0, 0}));
@@ -63,7 +64,9 @@ TEST_F(DocFileTest, NewDocumentWritesTheFixedLayout) {
   EXPECT_EQ(static_cast<uint8_t>(bytes[64]), p.epoch.month);
   // Iteration: count 1, step 1, unit 4, enabled 1; then the ten units and five flags.
   EXPECT_EQ(bytes.substr(93, 16), Bytes({1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}));
-  EXPECT_EQ(bytes.substr(149), Bytes({1, 0, 0, 0, 0}));
+  EXPECT_EQ(bytes.substr(149, 5), Bytes({1, 0, 0, 0, 0}));
+  // Version 4: the lunar theory, ELP/MPP02 (DE405) for a new document.
+  EXPECT_EQ(bytes.substr(154), Bytes({2, 0, 0, 0}));
 }
 
 TEST_F(DocFileTest, ReopenGivesTheSameRecord) {
@@ -80,7 +83,7 @@ TEST(DocParamSerialize, ThroughTheFrameworkArchive) {
   COrbitaneDocParam saved = Distinct();
   CxArchive store;
   ASSERT_TRUE(saved.Serialize(store));
-  ASSERT_EQ(store.GetBuffer().size(), kDocFileSizeV3);
+  ASSERT_EQ(store.GetBuffer().size(), kDocFileSizeV4);
   CxArchive load(store.GetBuffer());
   COrbitaneDocParam loaded;
   ASSERT_TRUE(loaded.Serialize(load));
@@ -103,7 +106,7 @@ TEST_F(DocFileTest, EmptyFileChangesNothing) {
 TEST_F(DocFileTest, ShortFilesLeaveTheRecordWhole) {
   ASSERT_EQ(SaveDocumentFile(path_, Distinct()), DocFileStatus::Ok);
   const std::string full = ReadBytes(path_);
-  for (size_t size : {size_t{1}, size_t{3}, size_t{4}, size_t{100}, size_t{146}, size_t{153}}) {
+  for (size_t size : {size_t{1}, size_t{3}, size_t{4}, size_t{100}, size_t{146}, size_t{153}, size_t{154}, size_t{157}}) {
     WriteBytes(path_, full.substr(0, size));
     COrbitaneDocParam p;
     const COrbitaneDocParam before = p;
@@ -112,7 +115,7 @@ TEST_F(DocFileTest, ShortFilesLeaveTheRecordWhole) {
   }
 }
 
-TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionThree) {
+TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionFour) {
   const COrbitaneDocParam source = Distinct();
   ASSERT_EQ(SaveDocumentFile(path_, source), DocFileStatus::Ok);
   const std::string full = ReadBytes(path_);
@@ -124,14 +127,29 @@ TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionThree) {
   int32_t version = 0;
   ASSERT_EQ(LoadDocumentFile(path_, p, &version), DocFileStatus::Ok);
   EXPECT_EQ(version, 2);
-  EXPECT_EQ(p.version, 3);
+  EXPECT_EQ(p.version, 4);
+  EXPECT_EQ(p.lunarTheory, kLunarElp2000);  // what it was computed with
   EXPECT_EQ(p.units.distance, source.units.distance);
   EXPECT_EQ(p.units.elongationPhase, COrbitaneDocParam().units.elongationPhase);  // kept
   EXPECT_EQ(p.computedValues, source.computedValues);
   ASSERT_EQ(SaveDocumentFile(path_, p), DocFileStatus::Ok);
   const std::string resaved = ReadBytes(path_);
-  EXPECT_EQ(resaved.size(), kDocFileSizeV3);
-  EXPECT_EQ(resaved.substr(0, 4), Bytes({3, 0, 0, 0}));
+  EXPECT_EQ(resaved.size(), kDocFileSizeV4);
+  EXPECT_EQ(resaved.substr(0, 4), Bytes({4, 0, 0, 0}));
+  EXPECT_EQ(resaved.substr(154), Bytes({1, 0, 0, 0}));
+
+  // Version 3: the whole record but the lunar theory, read as ELP2000-82B whatever the
+  // record held before.
+  std::string v3 = Bytes({3, 0, 0, 0}) + full.substr(4, 150);
+  ASSERT_EQ(v3.size(), kDocFileSizeV3);
+  WriteBytes(path_, v3);
+  COrbitaneDocParam r;
+  ASSERT_EQ(r.lunarTheory, kLunarElpMpp02De405);
+  ASSERT_EQ(LoadDocumentFile(path_, r, &version), DocFileStatus::Ok);
+  EXPECT_EQ(version, 3);
+  EXPECT_EQ(r.lunarTheory, kLunarElp2000);
+  EXPECT_EQ(r.units, source.units);
+  EXPECT_EQ(r.computedValues, source.computedValues);
 
   // Version 1: eight units and no flags; the flags keep their values.
   std::string v1 = Bytes({1, 0, 0, 0}) + full.substr(4, 137);
@@ -145,7 +163,19 @@ TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionThree) {
   EXPECT_EQ(q.site, source.site);
 }
 
-TEST_F(DocFileTest, LaterVersionReadsAsVersionThree) {
+TEST_F(DocFileTest, UnknownLunarTheoryReadsAsTheFirst) {
+  ASSERT_EQ(SaveDocumentFile(path_, Distinct()), DocFileStatus::Ok);
+  std::string bytes = ReadBytes(path_);
+  for (int value : {0, 4, -1}) {
+    bytes.replace(154, 4, Bytes({value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF, (value >> 24) & 0xFF}));
+    WriteBytes(path_, bytes);
+    COrbitaneDocParam p;
+    ASSERT_EQ(LoadDocumentFile(path_, p), DocFileStatus::Ok) << value;
+    EXPECT_EQ(p.lunarTheory, kLunarElp2000) << value;
+  }
+}
+
+TEST_F(DocFileTest, LaterVersionReadsAsVersionFour) {
   ASSERT_EQ(SaveDocumentFile(path_, Distinct()), DocFileStatus::Ok);
   std::string bytes = ReadBytes(path_);
   bytes[0] = 9;
@@ -183,7 +213,7 @@ TEST_F(DocFileTest, GarbageNeverLeavesHalfARecord) {
     if (status != DocFileStatus::Ok) {
       EXPECT_EQ(p, Distinct());
     } else {
-      EXPECT_EQ(p.version, 3);
+      EXPECT_EQ(p.version, 4);
     }
   }
 }
@@ -196,7 +226,7 @@ TEST_F(DocFileTest, UnreadableAndUnwritablePaths) {
   EXPECT_EQ(SaveDocumentFile(dir_.File("no/such/folder.orbx"), p), DocFileStatus::WriteFailed);
   // A failed save leaves the earlier file as it was.
   ASSERT_EQ(SaveDocumentFile(path_, p), DocFileStatus::Ok);
-  EXPECT_EQ(ReadBytes(path_).size(), kDocFileSizeV3);
+  EXPECT_EQ(ReadBytes(path_).size(), kDocFileSizeV4);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(DocParam, NewRecordHoldsTheDefaults) {
   const std::time_t before = std::time(nullptr);
   COrbitaneDocParam p;
-  EXPECT_EQ(p.version, 3);
+  EXPECT_EQ(p.version, 4);
   EXPECT_EQ(p.BodyName(), "Lune");
   EXPECT_EQ(EnumText(ParamEnum::Centre, p.centre), "Géocentrique");
   EXPECT_EQ(EnumText(ParamEnum::ReferencePlane, p.referencePlane), "Équatoriale");
@@ -25,6 +25,7 @@ TEST(DocParam, NewRecordHoldsTheDefaults) {
   EXPECT_EQ(EnumText(ParamEnum::TdbTtModel, p.tdbTtModel), "1990l");
   EXPECT_EQ(EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel), "Standard 1");
   EXPECT_EQ(EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel), "2000");
+  EXPECT_EQ(EnumText(ParamEnum::LunarTheory, p.lunarTheory), "ELP/MPP02 (DE405)");
   EXPECT_EQ(EnumText(ParamEnum::DistanceUnit, p.units.distance), "km");
   EXPECT_EQ(p.iteration.count, 1u);
   EXPECT_EQ(p.iteration.unit, kIterationDay);

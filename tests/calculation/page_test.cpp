@@ -31,7 +31,7 @@ std::string Render(const PageData& page) {
   return view.OutputText();
 }
 
-TEST(PageData, TwelveSummaryLines) {
+TEST(PageData, ThirteenSummaryLinesAndTheCreditLine) {
   COrbitaneDocParam p = FixedParam();
   PageData page;
   page.results = {{"old"}};
@@ -40,7 +40,7 @@ TEST(PageData, TwelveSummaryLines) {
   EXPECT_EQ(page.title, "Éphémérides par Orbitane");
   EXPECT_EQ(page.imageSource, "/opt/orbitane/data/img-moon-128.png");
   EXPECT_EQ(page.imageAlt, "Lune");
-  ASSERT_EQ(page.parameterRows.size(), 12u);
+  ASSERT_EQ(page.parameterRows.size(), 13u);
   const std::pair<std::string, std::string> expected[] = {
       {"Objet sélectionné : ", "Lune"},
       {"Éphémérides : ", "Rectangulaire / Géocentrique / Équatoriale / Vraie"},
@@ -53,9 +53,18 @@ TEST(PageData, TwelveSummaryLines) {
       {"Modèle delta(TDB-TT) : ", "1990l"},
       {"Modèle delta(TAI-UTC) : ", "Standard 1"},
       {"Modèle de temps sidéral de Greenwich : ", "2000"},
+      {"Théorie lunaire : ", "ELP/MPP02 (DE405)"},
       {"Valeurs calculées : ", "Coordonnées"},
   };
-  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+  for (size_t i = 0; i < 13; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+  EXPECT_NE(page.notice.find("théories VSOP87B (planètes), ELP/MPP02 (DE405) (Lune) et PLUTO95"), std::string::npos)
+      << page.notice;
+  // The credit line follows the document's lunar theory.
+  p.lunarTheory = kLunarElp2000;
+  RebuildPageData(page, p, "/opt/orbitane/data/");
+  EXPECT_EQ(page.parameterRows[11].second, "ELP2000-82B");
+  EXPECT_NE(page.notice.find(", ELP2000-82B (Lune)"), std::string::npos) << page.notice;
+  EXPECT_NE(Render(page).find(", ELP2000-82B (Lune)"), std::string::npos);
 }
 
 TEST(PageData, IterationAndComputedValuesTexts) {
@@ -89,7 +98,7 @@ TEST(ResultsPage, ParametersOnlyAfterAChange) {
   const std::string html = Render(page);
   EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
   EXPECT_EQ(CountOf(html, "<tr class=\"st2b\"><td class=\"st1\">Objet sélectionné : </td><td>Lune</td></tr>"), 1u);
-  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 11u);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 12u);
   EXPECT_NE(html.find("src=\"/data/img-moon-128.png\" width=\"128\" height=\"128\" alt=\"Lune\""),
             std::string::npos);
   EXPECT_EQ(html.find("Résultats"), std::string::npos);  // no results section

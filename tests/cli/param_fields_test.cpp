@@ -20,7 +20,7 @@ TEST(ParamFields, EveryNamedFieldByNumberAndText) {
       {"iteration.count=40000"}, {"iteration.step=3"},       {"iteration.unit=Heure"},
       {"iteration.enabled=0"},  {"units.distance=UA"},        {"units.rightAscension=rad"},
       {"units.horizontal=5"},   {"units.apparentDiameter=1"}, {"computedValues.twilights=1"},
-      {"computedValues.coordinates=1"}, {"requestKind=3"},
+      {"computedValues.coordinates=1"}, {"requestKind=3"}, {"lunarTheory=ELP/MPP02 (LLR)"},
   };
   for (const auto& c : accepted) EXPECT_TRUE(SetParamAssignment(p, c.assignment, &error)) << error;
   EXPECT_EQ(p.bodyKind, 2);
@@ -41,8 +41,11 @@ TEST(ParamFields, EveryNamedFieldByNumberAndText) {
   EXPECT_EQ(p.units.horizontal, 5);
   EXPECT_EQ(p.computedValues, (ComputedValues{1, 0, 0, 0, 1}));
   EXPECT_EQ(p.requestKind, 3);
+  EXPECT_EQ(p.lunarTheory, 3);
+  EXPECT_TRUE(SetParamAssignment(p, "lunarTheory=1", &error)) << error;
+  EXPECT_EQ(p.lunarTheory, 1);
   // The two internal fields (format version, load version) are not offered.
-  EXPECT_EQ(ParamFieldNames().size(), 36u);
+  EXPECT_EQ(ParamFieldNames().size(), 37u);
   for (const std::string& name : ParamFieldNames()) {
     EXPECT_NE(name, "version");
     EXPECT_NE(name, "units.loadVersion");
@@ -79,6 +82,8 @@ TEST(ParamFields, WrongNamesAndValuesChangeNothing) {
       {"centre", "Topo", nullptr},
       {"bodyId", "3", nullptr},
       {"nutationModel", "3", nullptr},
+      {"lunarTheory", "0", "Valeur « 0 » refusée pour « lunarTheory » : valeurs possibles 1 (ELP2000-82B), "
+                           "2 (ELP/MPP02 (DE405)), 3 (ELP/MPP02 (LLR))."},
       {"iteration.count", "-1", nullptr},
       {"iteration.count", "4294967296", nullptr},
       {"iteration.step", "1.5", nullptr},

@@ -280,22 +280,25 @@ std::vector<std::string> Texts(const ParameterList& list) {
 
 TEST(AdvancedDialog, ListsShowAndWriteTheModels) {
   const auto lists = AdvancedParameterLists();
-  ASSERT_EQ(lists.size(), 6u);
+  ASSERT_EQ(lists.size(), 7u);
   EXPECT_STREQ(LoadString(lists[0].labelId), "Repère de référence céleste :");
   EXPECT_EQ(Texts(lists[1]), (std::vector<std::string>{"Lieske 1977", "Simon 1994", "Simon 1994b",
                                                        "UAI 2000", "B03", "UAI 2006 (ex P03)"}));
   EXPECT_EQ(Texts(lists[2]), (std::vector<std::string>{"UAI 1980", "UAI 2000A", "UAI 2000B", "UAI 2006A"}));
   EXPECT_STREQ(LoadString(lists[5].labelId), "Modèle de temps sidéral de Greenwich :");
+  EXPECT_STREQ(LoadString(lists[6].labelId), "Théorie lunaire :");
+  EXPECT_EQ(Texts(lists[6]), (std::vector<std::string>{"ELP2000-82B", "ELP/MPP02 (DE405)", "ELP/MPP02 (LLR)"}));
 
   COrbitaneDocParam p;
-  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{1, 5, 3, 0, 0, 1}));
+  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{1, 5, 3, 0, 0, 1, 1}));
   p.referenceFrame = 7;  // values a list does not offer show its first item
   p.precessionModel = 2;
   p.nutationModel = 3;
   p.siderealTimeModel = 1;
-  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+  p.lunarTheory = 9;
+  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 
-  const std::vector<int> chosen = {0, 0, 1, 0, 0, 0};
+  const std::vector<int> chosen = {0, 0, 1, 0, 0, 0, 2};
   ApplyListSelections(lists, chosen, p);
   EXPECT_EQ(p.referenceFrame, 1);
   EXPECT_EQ(p.precessionModel, 3);
@@ -303,11 +306,13 @@ TEST(AdvancedDialog, ListsShowAndWriteTheModels) {
   EXPECT_EQ(p.tdbTtModel, 1);
   EXPECT_EQ(p.taiUtcModel, 1);
   EXPECT_EQ(p.siderealTimeModel, 1);
-  const std::vector<int> none = {-1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(p.lunarTheory, 3);
+  const std::vector<int> none = {-1, -1, -1, -1, -1, -1, -1};
   ApplyListSelections(lists, none, p);  // no selection gives 0
   EXPECT_EQ(p.referenceFrame, 0);
   EXPECT_EQ(p.precessionModel, 0);
   EXPECT_EQ(p.taiUtcModel, 0);
+  EXPECT_EQ(p.lunarTheory, 0);
 }
 
 TEST(PreferencesDialog, ListsShowAndWriteTheUnits) {

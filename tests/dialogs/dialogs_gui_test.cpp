@@ -288,11 +288,16 @@ TEST_F(Dialogs, ListsAndBoxesWriteTheirFields) {
     auto* precession = Control<wxChoice>(dlg, 1001);
     EXPECT_EQ(precession->GetStringSelection(), "UAI 2006 (ex P03)");
     precession->SetSelection(0);
+    auto* lunar = Control<wxChoice>(dlg, 1042);
+    EXPECT_EQ(lunar->GetStringSelection(), "ELP/MPP02 (DE405)");
+    lunar->SetSelection(2);
     Press(dlg, wxID_OK);
   });
   ClickRibbonButton(kCmdAdvanced);
   EXPECT_EQ(Doc()->parameters.precessionModel, 3);
+  EXPECT_EQ(Doc()->parameters.lunarTheory, 3);
   EXPECT_TRUE(PageHas("Lieske 1977"));
+  EXPECT_TRUE(PageHas("ELP/MPP02 (LLR) (Lune)"));  // the credit line names the theory
 
   WhenShown<CDlgPreferences>([](CDlgPreferences& dlg) {
     EXPECT_EQ(dlg.GetTitle(), U("Préférences"));

@@ -78,5 +78,37 @@ TEST(KeptEvaluations, GiveTheResultsOfAFreshEngine) {
   }
 }
 
+TEST(KeptEvaluations, AreKeptApartForEachLunarTheory) {
+  // One engine asked in turn for the Moon of each lunar theory at the same epochs gives each
+  // theory's own result, that of a fresh engine.
+  PositionEngine shared;
+  for (double T : {0.25, -0.031}) {
+    for (int32_t system : {kSystemRaw, kSystemApparent}) {
+      Vector3 previous{};
+      for (int32_t theory : {kLunarElp2000, kLunarElpMpp02De405, kLunarElpMpp02Llr, kLunarElp2000}) {
+        SCOPED_TRACE(::testing::Message() << "T " << T << " system " << system << " theory " << theory);
+        PositionRequest r = Request(kBodyKindSolarSystem, kBodyMoon, kCentreGeocentric, system, kCoordRectangular, T);
+        r.models.lunarTheory = theory;
+        PositionEngine fresh;
+        const Vector3 expected = Position(fresh, r);
+        const Vector3 got = Position(shared, r);
+        EXPECT_EQ(got.x, expected.x);
+        EXPECT_EQ(got.y, expected.y);
+        EXPECT_EQ(got.z, expected.z);
+        EXPECT_NE(got.x, previous.x);  // each theory its own value
+        previous = got;
+        double distance = 0;
+        r.coordinateType = kCoordDistance;
+        shared.SetRequest(&r, testing::DataFolder());
+        ASSERT_EQ(shared.ComputeDistance(distance), EngineStatus::Ok);
+        fresh.SetRequest(&r, testing::DataFolder());
+        double freshDistance = 0;
+        ASSERT_EQ(fresh.ComputeDistance(freshDistance), EngineStatus::Ok);
+        EXPECT_EQ(distance, freshDistance);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orbitane

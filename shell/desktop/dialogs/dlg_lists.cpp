@@ -9,7 +9,8 @@
 namespace orbitane {
 namespace {
 
-constexpr int kAdvancedIds[] = {1020, 1001, 1002, 1003, 1004, 1005};
+constexpr int kAdvancedIds[] = {1020, 1001, 1002, 1003, 1004, 1005,
+                                 1042};  // lunar theory
 constexpr int kPreferenceIds[] = {1028, 1030, 1032, 1034, 1036, 1005, 1006, 1007, 1038, 1040};
 
 }  // namespace

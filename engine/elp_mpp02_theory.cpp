@@ -1,0 +1,335 @@
+#include "engine/elp_mpp02_theory.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "common/whole_file.h"
+#include "engine/elp_mpp02_layout.h"
+#include "engine/elp_theory.h"
+#include "engine/frame_bias.h"
+#include "engine/precession.h"
+
+namespace orbitane {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "ElpMpp02.dat is read in place as little-endian");
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kArcsecond = kPi / 648000.0;
+
+int32_t Int32At(const uint8_t* p) {
+  int32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+double DoubleAt(const uint8_t* p) {
+  double value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+// The corrections of the fitted constants, in arcseconds (and arcseconds per century^k).
+struct FitCorrections {
+  double w1[5], w2[4], w3[4];  // index k multiplies t^k; w2 and w3 have no t^4 correction
+  double earth0, earth1;       // the Earth-Moon barycentre's mean longitude at J2000 and rate
+  double perihelion0;          // its perihelion's longitude at J2000
+  double gamma, e, eprime;     // the Moon's inclination, eccentricity and the Earth's
+};
+
+constexpr FitCorrections kDe405 = {{-0.07008, -0.35106, -0.03743, -0.00018865, -0.00001024},
+                                   {0.20794, 0.08017, 0.00470602, -0.00025213},
+                                   {-0.07215, -0.04317, -0.00261070, -0.00010712},
+                                   -0.00033, 0.00732, -0.00749, 0.00085, -0.00006, 0.00224};
+constexpr FitCorrections kLlr = {{-0.10525, -0.32311, -0.03794, 0, 0},
+                                 {0.16826, 0.08017, 0, 0},
+                                 {-0.10760, -0.04317, 0, 0},
+                                 -0.04012, 0.01442, -0.04854, 0.00069, 0.00005, 0.00226};
+
+// Passive rotations of the axes by angle a about x, y and z.
+Vector3 Rx(double a, const Vector3& v) {
+  return {v.x, std::cos(a) * v.y + std::sin(a) * v.z, -std::sin(a) * v.y + std::cos(a) * v.z};
+}
+Vector3 Ry(double a, const Vector3& v) {
+  return {std::cos(a) * v.x - std::sin(a) * v.z, v.y, std::sin(a) * v.x + std::cos(a) * v.z};
+}
+Vector3 Rz(double a, const Vector3& v) {
+  return {std::cos(a) * v.x + std::sin(a) * v.y, -std::sin(a) * v.x + std::cos(a) * v.y, v.z};
+}
+
+// Solves m v = b for v (m given by columns).
+Vector3 Solve(const Vector3 (&m)[3], const Vector3& b) {
+  auto det = [](const Vector3& a, const Vector3& c, const Vector3& d) {
+    return a.x * (c.y * d.z - c.z * d.y) - c.x * (a.y * d.z - a.z * d.y) + d.x * (a.y * c.z - a.z * c.y);
+  };
+  const double d = det(m[0], m[1], m[2]);
+  return {det(b, m[1], m[2]) / d, det(m[0], b, m[2]) / d, det(m[0], m[1], b) / d};
+}
+
+// From the theory's J2000 frame (inertial mean ecliptic of J2000, longitudes from its
+// departure point) to the planetary theory's J2000 ecliptic frame, in which the pipeline
+// expects every body. The theory's frame is tied to the ICRS by the obliquity of its ecliptic
+// on the ICRS equator and the right ascension of its departure point (J. Chapront,
+// M. Chapront-Touze and G. Francou, "A new determination of lunar orbital parameters,
+// precession constant and tidal acceleration from LLR measurements", Astronomy &
+// Astrophysics 387, 700-709, 2002, for each fit); the ICRS goes to the mean equator and
+// equinox of J2000 by the IAU 2006 frame bias, that equator to the ecliptic by the IAU 2006
+// obliquity at J2000, and the ecliptic frame so reached is the one the planetary theory's frame
+// bias (engine/frame_bias.h) leads to: that bias is undone.
+void FrameRotation(ElpMpp02Fit fit, double (&m)[3][3]) {
+  const double obliquity = (fit == ElpMpp02Fit::Llr ? 84381.40960 : 84381.40880) * kArcsecond;
+  const double departure = (fit == ElpMpp02Fit::Llr ? -0.05542 : -0.05028) * kArcsecond;
+  const double dpsiBias = -0.041775 * kArcsecond, depsBias = -0.0068192 * kArcsecond;
+  const double raBias = -0.0146 * kArcsecond;
+  const double eps0Bias = 84381.448 * kArcsecond, eps0 = 84381.406 * kArcsecond;
+  Vector3 bias[3];
+  const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int i = 0; i < 3; ++i) bias[i] = VsopToFk5(axes[i]);
+  for (int i = 0; i < 3; ++i) {
+    Vector3 v = Rz(-departure, Rx(-obliquity, axes[i]));               // ICRS
+    v = Rx(-depsBias, Ry(dpsiBias * std::sin(eps0Bias), Rz(raBias, v)));  // mean J2000 equator
+    v = Solve(bias, Rx(eps0, v));                                          // planetary frame
+    m[0][i] = v.x;
+    m[1][i] = v.y;
+    m[2][i] = v.z;
+  }
+}
+
+// Degrees, minutes and arcseconds to radians.
+constexpr double Dms(double degrees, double minutes, double seconds) {
+  return (degrees * 3600.0 + minutes * 60.0 + seconds) * kArcsecond;
+}
+
+}  // namespace
+
+ElpMpp02Theory::Constants ElpMpp02Theory::ComputeConstants(ElpMpp02Fit fit) {
+  const FitCorrections& d = fit == ElpMpp02Fit::Llr ? kLlr : kDe405;
+  Constants c{};
+
+  // Corrections of the rates of the perigee and the node that follow from the fitted
+  // constants (arcseconds per century).
+  const double am = 0.074801329;
+  const double alpha = 0.002571881;
+  const double delta = 2.0 * alpha / (3.0 * am);
+  const double xa = 2.0 * alpha / 3.0;
+  static constexpr double kBp[5][2] = {{0.311079095, -0.103837907},
+                                       {-0.004482398, 0.000668287},
+                                       {-0.001102485, -0.001298072},
+                                       {0.001056062, -0.000178028},
+                                       {0.000050928, -0.000037342}};
+  const double nuArcsec = 1732559343.73604 + d.w1[1];
+  const double nu = nuArcsec * kArcsecond;  // radians per century
+  const double x2 = (14643420.3171 + d.w2[1]) / nuArcsec;
+  const double x3 = (-6967919.5383 + d.w3[1]) / nuArcsec;
+  double rateCorrection[2];
+  for (int column = 0; column < 2; ++column) {
+    const double y = am * kBp[0][column] + xa * kBp[4][column];
+    const double x = column == 0 ? x2 : x3;
+    rateCorrection[column] = (x - y) * d.w1[1] + (y / am) * d.earth1 + nu * kBp[1][column] * d.gamma +
+                             nu * kBp[2][column] * d.e + nu * kBp[3][column] * d.eprime;
+  }
+
+  double w2[5], w3[5], earth[5], perihelion[5];
+  c.w1[0] = Dms(218, 18, 59.95571 + d.w1[0]);
+  c.w1[1] = (1732559343.73604 + d.w1[1]) * kArcsecond;
+  c.w1[2] = (-6.8084 + d.w1[2]) * kArcsecond;
+  c.w1[3] = (0.006604 + d.w1[3]) * kArcsecond;
+  c.w1[4] = (-3.169e-5 + d.w1[4]) * kArcsecond;
+  w2[0] = Dms(83, 21, 11.67475 + d.w2[0]);
+  w2[1] = (14643420.3171 + d.w2[1] + rateCorrection[0]) * kArcsecond;
+  w2[2] = (-38.2631 + d.w2[2]) * kArcsecond;
+  w2[3] = (-0.045047 + d.w2[3]) * kArcsecond;
+  w2[4] = 0.00021301 * kArcsecond;
+  w3[0] = Dms(125, 2, 40.39816 + d.w3[0]);
+  w3[1] = (-6967919.5383 + d.w3[1] + rateCorrection[1]) * kArcsecond;
+  w3[2] = (6.359 + d.w3[2]) * kArcsecond;
+  w3[3] = (0.007625 + d.w3[3]) * kArcsecond;
+  w3[4] = -3.586e-5 * kArcsecond;
+  earth[0] = Dms(100, 27, 59.13885 + d.earth0);
+  earth[1] = (129597742.293 + d.earth1) * kArcsecond;
+  earth[2] = -0.0202 * kArcsecond;
+  earth[3] = 9e-6 * kArcsecond;
+  earth[4] = 1.5e-7 * kArcsecond;
+  perihelion[0] = Dms(102, 56, 14.45766 + d.perihelion0);
+  perihelion[1] = 1161.24342 * kArcsecond;
+  perihelion[2] = 0.529265 * kArcsecond;
+  perihelion[3] = -1.1814e-4 * kArcsecond;
+  perihelion[4] = 1.1379e-5 * kArcsecond;
+  for (int k = 0; k < 5; ++k) {
+    c.delaunay[0][k] = c.w1[k] - earth[k];       // D
+    c.delaunay[1][k] = c.w1[k] - w3[k];          // F
+    c.delaunay[2][k] = c.w1[k] - w2[k];          // l
+    c.delaunay[3][k] = earth[k] - perihelion[k]; // l'
+  }
+  c.delaunay[0][0] += kPi;
+
+  // Mean longitudes of Me, Ve, EM, Ma, Ju, Sa, Ur, Ne at J2000 and their rates.
+  static constexpr double kPlanets[8][4] = {
+      {252, 15, 3.216919, 538101628.66888}, {181, 58, 44.758419, 210664136.45777},
+      {100, 27, 59.13885, 129597742.293},   {355, 26, 3.642778, 68905077.65936},
+      {34, 21, 5.379392, 10925660.57335},   {50, 4, 38.902495, 4399609.33632},
+      {314, 3, 4.354234, 1542482.57845},    {304, 20, 56.808371, 786547.897}};
+  for (int i = 0; i < 8; ++i) {
+    c.planets[i][0] = Dms(kPlanets[i][0], kPlanets[i][1], kPlanets[i][2]);
+    c.planets[i][1] = kPlanets[i][3] * kArcsecond;
+  }
+  // zeta: the whole mean longitude W1 plus the precession in longitude at the theory's rate.
+  for (int k = 0; k < 5; ++k) c.zeta[k] = c.w1[k];
+  c.zeta[1] += (5029.0966 - 0.29965) * kArcsecond;
+
+  // Amplitude corrections of the main problem for the fitted constants.
+  const double dnu = (0.55604 + d.w1[1]) / nuArcsec;
+  const double de = (0.01789 + d.e) * kArcsecond;
+  const double dgamma = (-0.08066 + d.gamma) * kArcsecond;
+  const double dnprime = (-0.06424 + d.earth1) / nuArcsec;
+  const double deprime = (-0.12879 + d.eprime) * kArcsecond;
+  c.distanceA = 1.0 - 2.0 * dnu / 3.0;
+  c.fB[0] = -am * dnu + dnprime;
+  c.fB[1] = dgamma;
+  c.fB[2] = de;
+  c.fB[3] = deprime;
+  c.fB[4] = -xa * dnu + delta * dnprime;
+  FrameRotation(fit, c.frame);
+  return c;
+}
+
+bool ElpMpp02Theory::Load(const std::string& dataDirectory) {
+  file_.clear();
+  for (Sums& s : sums_) s = Sums{};
+  std::vector<uint8_t> buffer;
+  // One byte more than expected is allowed in, so that a longer file is seen and refused.
+  if (ReadWholeFile(dataDirectory + "ElpMpp02.dat", elpmpp02::kFileSize + 1, buffer) != 0) return false;
+  if (buffer.size() != elpmpp02::kFileSize) return false;
+  file_ = std::move(buffer);
+  return true;
+}
+
+bool ElpMpp02Theory::Ensure(const std::string& dataDirectory, ElpMpp02Fit fit) {
+  if (!loaded() && !Load(dataDirectory)) return false;
+  Sums& s = sums_[static_cast<size_t>(fit)];
+  if (!s.built) Build(s, fit);
+  return true;
+}
+
+void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
+  s.constants = ComputeConstants(fit);
+  const Constants& c = s.constants;
+  for (int coordinate = 0; coordinate < 3; ++coordinate) {
+    s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2);  // the distance: cosines
+    // Perturbation arguments: polynomials of t to the fourth power, from t up.
+    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)]) p = SineSeries(4, false);
+  }
+  for (int index = 0; index < elpmpp02::kSeriesCount; ++index) {
+    const elpmpp02::SeriesInfo& info = elpmpp02::kSeries[static_cast<size_t>(index)];
+    const uint8_t* record = file_.data() + elpmpp02::SeriesOffset(index);
+    SineSeries& target = info.main ? s.main[static_cast<size_t>(info.coordinate)]
+                                   : s.perturbations[static_cast<size_t>(info.coordinate)][static_cast<size_t>(info.power)];
+    target.Reserve(target.Size() + static_cast<size_t>(info.terms));
+    for (int32_t n = 0; n < info.terms; ++n, record += elpmpp02::kRecordSize) {
+      if (info.main) {
+        double multipliers[4];
+        for (int i = 0; i < 4; ++i) multipliers[i] = Int32At(record + elpmpp02::kMainMultipliers + 4 * i);
+        double amplitude = DoubleAt(record + elpmpp02::kMainA);
+        if (info.coordinate == 2) amplitude *= c.distanceA;
+        for (int k = 0; k < 5; ++k) amplitude += c.fB[k] * DoubleAt(record + elpmpp02::kMainB + 8 * k);
+        target.Add(amplitude, 0.0, multipliers);
+        continue;
+      }
+      const uint8_t* m = record + elpmpp02::kPerturbationMultipliers;
+      double phase = DoubleAt(record + elpmpp02::kPerturbationPhase);
+      double polynomial[4] = {};  // t, t^2, t^3, t^4
+      for (int i = 0; i < 4; ++i) {
+        const int32_t k = Int32At(m + 4 * i);
+        phase += k * c.delaunay[i][0];
+        for (int p = 1; p < 5; ++p) polynomial[p - 1] += k * c.delaunay[i][p];
+      }
+      for (int i = 0; i < 8; ++i) {
+        const int32_t k = Int32At(m + 4 * (4 + i));
+        phase += k * c.planets[i][0];
+        polynomial[0] += k * c.planets[i][1];
+      }
+      const int32_t kz = Int32At(m + 4 * 12);
+      phase += kz * c.zeta[0];
+      for (int p = 1; p < 5; ++p) polynomial[p - 1] += kz * c.zeta[p];
+      target.Add(DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial);
+    }
+  }
+  s.built = true;
+}
+
+double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers) {
+  const auto& p = s.perturbations[static_cast<size_t>(coordinate)];
+  const double t = powers[0];
+  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers);
+  sum += t * p[1].Sum(powers);
+  sum += powers[1] * p[2].Sum(powers);
+  sum += powers[2] * p[3].Sum(powers);
+  return sum;
+}
+
+bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFrame) {
+  const Sums& s = sums_[static_cast<size_t>(fit)];
+  if (!s.built) return false;
+  const Constants& c = s.constants;
+  const double powers[4] = {t, t * t, t * t * t, t * t * t * t};
+  double arguments[4];
+  for (int i = 0; i < 4; ++i)
+    arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
+                   c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
+  const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
+  const double lambda = w1 + Coordinate(s, 0, arguments, powers);
+  const double beta = Coordinate(s, 1, arguments, powers);
+  const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
+
+  // The longitude counts from the J2000 departure point on the ecliptic of date; the equinox
+  // of date is ahead of it by the general precession in longitude.
+  ModelSet iau2006;
+  iau2006.precession = 8;
+  const double lambdaOfDate = lambda + EclipticPrecessionAngles(iau2006, t).pA;
+  longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
+  if (longitude < 0) longitude += 2.0 * kPi;
+  latitude = beta;
+  distance = r;
+  if (raw) {
+    x = r * std::cos(beta) * std::cos(lambdaOfDate);
+    y = r * std::cos(beta) * std::sin(lambdaOfDate);
+    z = r * std::sin(beta);
+    return true;
+  }
+  const double x1 = r * std::cos(beta) * std::cos(lambda);
+  const double x2 = r * std::cos(beta) * std::sin(lambda);
+  const double x3 = r * std::sin(beta);
+  double p, q;
+  LaskarPQ(t, p, q);
+  const double root = std::sqrt(1.0 - p * p - q * q);
+  const double x4 = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
+  const double x5 = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
+  const double x6 = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+  if (!theoryFrame) {
+    x = c.frame[0][0] * x4 + c.frame[0][1] * x5 + c.frame[0][2] * x6;
+    y = c.frame[1][0] * x4 + c.frame[1][1] * x5 + c.frame[1][2] * x6;
+    z = c.frame[2][0] * x4 + c.frame[2][1] * x5 + c.frame[2][2] * x6;
+  } else {
+    x = x4;
+    y = x5;
+    z = x6;
+  }
+  return true;
+}
+
+bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {
+  const Sums& s = sums_[static_cast<size_t>(fit)];
+  if (!s.built) return false;
+  const Constants& c = s.constants;
+  const double powers[4] = {t, t * t, t * t * t, t * t * t * t};
+  double arguments[4];
+  for (int i = 0; i < 4; ++i)
+    arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
+                   c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
+  distance = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
+  return true;
+}
+
+}  // namespace orbitane

@@ -1,0 +1,105 @@
+// The Moon from the lunar theory ELP/MPP02: J. Chapront and G. Francou, "The lunar theory
+// ELP revisited. Introduction of new planetary perturbations", Astronomy & Astrophysics 404,
+// 735-742 (2003). The revision of ELP2000-82B with new planetary perturbations and two sets
+// of fitted constants: to the numerical ephemeris DE405 (1950-2060) and to lunar laser
+// ranging (LLR).
+//
+// Accuracy: against DE405 over 1950-2060 a few hundredths of an arcsecond (the authors'
+// figures). Against an ephemeris reproducing the integration DE431, apparent geocentric
+// places at 200 epochs (tests/engine_positions/lunar_theories_oracle_test.cpp): DE405 fit
+// 1950-2050 p95 0.013", largest 0.015"; 1900-2100 p95 0.017", largest 0.021"; geometric
+// distance within 2.3 m (p95) and 3.5 m; the LLR fit 1950-2050 p95 0.050". The ten published
+// check values are reproduced within 0.02 m. The series are complete (35,901 terms); valid
+// over the engine's whole range with the slow loss of accuracy of any theory outside its fit.
+//
+// Units: results in radians and metres; t in Julian centuries of TDB from J2000.0.
+//
+// Frame: the series give the position on the mean ecliptic of date counted from the fixed
+// departure point of J2000; Laskar's P and Q (as the authors prescribe) turn it to the
+// theory's own J2000 frame, the inertial mean ecliptic of J2000 tied to the ICRS. The
+// pipeline expects every body in the planetary theory's J2000 ecliptic frame (the one
+// ELP2000-82B gives directly, and from which the pipeline's own frame bias leads to FK5), so
+// a fixed rotation takes the J2000 vector there (elp_mpp02_theory.cpp says how). The raw
+// result is on the mean ecliptic and equinox of date (the IAU 2006 general precession in
+// longitude added, the precession rate the theory's arguments assume).
+//
+// The series come from the binary file ElpMpp02.dat (layout in engine/elp_mpp02_layout.h),
+// read once; the sums for each fit are built from it the first time the fit is asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sine_series.h"
+#include "engine/vector3.h"
+
+namespace orbitane {
+
+enum class ElpMpp02Fit { De405 = 0, Llr = 1 };
+
+class ElpMpp02Theory {
+ public:
+  // Polynomial coefficients of one fit (radians, t^0..t^4).
+  struct Constants {
+    double w1[5];           // the Moon's mean longitude
+    double delaunay[4][5];  // D, F, l, l'
+    double planets[8][2];   // Me, Ve, EM, Ma, Ju, Sa, Ur, Ne (linear)
+    double zeta[5];         // W1 plus the precession in longitude
+    // Main-problem amplitude A' = fA A + fB[0] B1 + ... + fB[4] B5; fA for longitude and
+    // latitude is 1, for the distance distanceA.
+    double distanceA;
+    double fB[5];
+    // From the theory's J2000 frame to the planetary theory's J2000 ecliptic frame.
+    double frame[3][3];
+  };
+
+  ElpMpp02Theory() = default;
+  ElpMpp02Theory(const ElpMpp02Theory&) = delete;
+  ElpMpp02Theory& operator=(const ElpMpp02Theory&) = delete;
+
+  // Reads <dataDirectory>ElpMpp02.dat (dataDirectory ends with '/'). A missing file, or one
+  // that is not a regular file of the exact size, leaves the theory unloaded: false.
+  bool Load(const std::string& dataDirectory);
+
+  // Loads the series if needed (a failed load is tried again at the next call) and builds
+  // the sums of the fit the first time. True when the fit is ready.
+  bool Ensure(const std::string& dataDirectory, ElpMpp02Fit fit);
+
+  // Position at t: longitude, latitude (mean ecliptic and equinox of date), distance, and
+  // x, y, z (frame of date when raw, else the J2000 ecliptic of the planetary theory, or the
+  // theory's own J2000 frame when theoryFrame). False when the fit is not ready.
+  bool Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFrame = false);
+  // Geocentric distance only. False when the fit is not ready.
+  bool EvaluateDistance(ElpMpp02Fit fit, double t);
+
+  bool loaded() const { return !file_.empty(); }
+  // The constants of a fit (computed without the series).
+  static Constants ComputeConstants(ElpMpp02Fit fit);
+  // The distance sum (km) is multiplied by this: the ratio of the theory's distance constant
+  // to the one of the fit.
+  static constexpr double kDistanceScale = 384747.961370173 / 384747.980674318;
+
+  double longitude = 0;        // radians, [0, 2pi), mean ecliptic and equinox of date
+  double latitude = 0;         // radians
+  double distance = 0;         // metres
+  double x = 0, y = 0, z = 0;  // metres
+
+ private:
+  struct Sums {
+    bool built = false;
+    Constants constants{};
+    std::array<SineSeries, 3> main;                 // longitude, latitude, distance
+    std::array<std::array<SineSeries, 4>, 3> perturbations;  // by coordinate and power of t
+  };
+  void Build(Sums& sums, ElpMpp02Fit fit) const;
+  // Sum of a coordinate (radians or kilometres) at t; arguments are the main-problem D, F, l,
+  // l' and powers are t, t^2, t^3, t^4.
+  static double Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers);
+
+  std::vector<uint8_t> file_;
+  std::array<Sums, 2> sums_;
+};
+
+}  // namespace orbitane

@@ -383,12 +383,13 @@ class Finder {
     s.curvatureBound = curvature;
     std::vector<Crossing> roots;
     const SearchOutcome o = FindCrossings(f, q_.begin, q_.end, s, roots, Progress());
-    Check(o.status);
-    outcome_.stopped = outcome_.stopped || o.stopped;
+    // The roots found before a failure (a theory's limit) are kept.
     for (const Crossing& c : roots) {
       if (outcome_.status != EngineStatus::Ok) break;
       onRoot(c.t, c.direction);
     }
+    Check(o.status);
+    outcome_.stopped = outcome_.stopped || o.stopped;
   }
 
   template <typename F, typename OnExtremum>
@@ -399,12 +400,12 @@ class Finder {
     s.angular = angular;
     std::vector<Extremum> extrema;
     const SearchOutcome o = FindExtrema(f, q_.begin, q_.end, kDerivativeStep, s, extrema, Progress());
-    Check(o.status);
-    outcome_.stopped = outcome_.stopped || o.stopped;
     for (const Extremum& e : extrema) {
       if (outcome_.status != EngineStatus::Ok) break;
       onExtremum(e.t, e.maximum);
     }
+    Check(o.status);
+    outcome_.stopped = outcome_.stopped || o.stopped;
   }
 
   Evaluator eval_;
@@ -439,9 +440,10 @@ std::vector<BodyRef> AllPlanets() {
           {1, kBodySaturn},  {1, kBodyUranus}, {1, kBodyNeptune}, kPluto};
 }
 
+bool ConjunctionBodyAccepted(const BodyRef& body) { return body == kSun || body == kMoon || IsPlanetOrPluto(body); }
+
 bool ConjunctionPairAccepted(const BodyRef& a, const BodyRef& b) {
-  const auto accepted = [](const BodyRef& x) { return x == kSun || x == kMoon || IsPlanetOrPluto(x); };
-  return accepted(a) && accepted(b) && !(a == b);
+  return ConjunctionBodyAccepted(a) && ConjunctionBodyAccepted(b) && !(a == b);
 }
 
 PhenomenaOutcome FindPhenomena(PositionEngine& engine, const std::string& dataDirectory, const PhenomenaQuery& query,

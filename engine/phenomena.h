@@ -125,8 +125,9 @@ using PhenomenaProgress = std::function<bool(double fraction)>;
 // Mercury to Neptune (the Earth excepted) and Pluto.
 std::vector<BodyRef> AllPlanets();
 
-// True for a pair of bodies a conjunction search accepts: two different bodies among the
-// Sun, the Moon, the planets and Pluto (not the Earth).
+// True for a body a conjunction search accepts: the Sun, the Moon, a planet or Pluto (not
+// the Earth); for a pair, two different such bodies.
+bool ConjunctionBodyAccepted(const BodyRef& body);
 bool ConjunctionPairAccepted(const BodyRef& a, const BodyRef& b);
 
 // Every phenomenon of the query's groups in [begin, end], in time order. On a status other

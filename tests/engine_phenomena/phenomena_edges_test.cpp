@@ -60,6 +60,7 @@ TEST(PhenomenaEdges, PastPlutosTheoryTheStatusNotADate) {
   PhenomenaQuery q = Query(2488093.5 - 3 * 365.25, 2488093.5 + 2 * 365.25, kGroupPlanets);
   q.planets = {kPluto};
   const auto found = Find(q, EngineStatus::DateOutOfRange);
+  EXPECT_FALSE(found.empty()) << "the events before the limit stay";
   for (const Phenomenon& p : found) EXPECT_LE(testing::JulianDay(p.t), 2488093.5);
   // Up to the limit itself the search goes through, and finds Pluto's yearly events there.
   q.end = Centuries(2488093.5);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "calculation/formatters.h"
 #include "calculation/text_fill.h"
+#include "common/date_time.h"
 #include "common/string_table.h"
 #include "engine/physical.h"
 
@@ -334,6 +336,49 @@ bool ParsePhenomenonGroups(const std::string& list, uint32_t& groups, std::strin
     start = comma + 1;
   }
   groups = result;
+  return true;
+}
+
+bool ParsePhenomenaDate(const std::string& text, double& julianDay) {
+  std::string s = text;
+  // ISO separators: the dashes after the year and the 'T'.
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == '-' && std::isdigit(static_cast<unsigned char>(s[i - 1]))) s[i] = '/';
+    if (s[i] == 'T') s[i] = ' ';
+  }
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
+  const int n = std::sscanf(s.c_str(), "%d/%d/%d%n", &year, &month, &day, &consumed);
+  if (n != 3) return false;
+  std::string time = s.substr(static_cast<size_t>(consumed));
+  int millisecond = 0;
+  if (time.find_first_not_of(' ') != std::string::npos) {
+    int used = 0;
+    const int m = std::sscanf(time.c_str(), " %d:%d%n", &hour, &minute, &used);
+    if (m != 2) return false;
+    std::string tail = time.substr(static_cast<size_t>(used));
+    if (!tail.empty() && tail[0] == ':') {
+      int used2 = 0;
+      if (std::sscanf(tail.c_str(), ":%d%n", &second, &used2) != 1) return false;
+      tail = tail.substr(static_cast<size_t>(used2));
+      if (!tail.empty() && (tail[0] == ',' || tail[0] == '.')) {
+        std::string digits;
+        size_t k = 1;
+        while (k < tail.size() && std::isdigit(static_cast<unsigned char>(tail[k])) && digits.size() < 3)
+          digits += tail[k++];
+        if (digits.empty()) return false;
+        digits.resize(3, '0');
+        millisecond = std::stoi(digits);
+        tail = tail.substr(k);
+      }
+    }
+    if (tail.find_first_not_of(' ') != std::string::npos) return false;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59)
+    return false;
+  CxtDateTime value;
+  value.SetComponents(year, month, day, hour, minute, second, millisecond);
+  julianDay = value.GetJulianDate();
   return true;
 }
 

@@ -78,5 +78,9 @@ std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<P
 // conjunctions (comma-separated). Body names: French or English, accents optional, any case.
 bool ParsePhenomenonGroups(const std::string& list, uint32_t& groups, std::string& unknown);
 bool ParseBodyRef(const std::string& name, BodyRef& body);
+// "AAAA/MM/JJ[ HH:MM[:SS[,mmm]]]" or "AAAA-MM-JJ[THH:MM[:SS]]" (negative years allowed) to a
+// Julian day, read in whatever scale the request has; false for anything else or an
+// impossible date.
+bool ParsePhenomenaDate(const std::string& text, double& julianDay);
 
 }  // namespace orbitane

@@ -24,51 +24,6 @@ namespace {
 
 void Error(const std::string& message) { std::fprintf(stderr, "orbitane-cli : %s\n", message.c_str()); }
 
-// "AAAA/MM/JJ[ HH:MM[:SS[,mmm]]]" or "AAAA-MM-JJ[THH:MM[:SS]]" (negative years allowed) to a
-// Julian day in the scale of the request. False for anything else or an impossible date.
-bool ParseDate(const std::string& text, double& julianDay) {
-  std::string s = text;
-  // ISO separators: the dashes after the year and the 'T'.
-  for (size_t i = 1; i < s.size(); ++i) {
-    if (s[i] == '-' && std::isdigit(static_cast<unsigned char>(s[i - 1]))) s[i] = '/';
-    if (s[i] == 'T') s[i] = ' ';
-  }
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
-  const int n = std::sscanf(s.c_str(), "%d/%d/%d%n", &year, &month, &day, &consumed);
-  if (n != 3) return false;
-  std::string time = s.substr(static_cast<size_t>(consumed));
-  int millisecond = 0;
-  if (time.find_first_not_of(' ') != std::string::npos) {
-    int used = 0;
-    const int m = std::sscanf(time.c_str(), " %d:%d%n", &hour, &minute, &used);
-    if (m != 2) return false;
-    std::string tail = time.substr(static_cast<size_t>(used));
-    if (!tail.empty() && tail[0] == ':') {
-      int used2 = 0;
-      if (std::sscanf(tail.c_str(), ":%d%n", &second, &used2) != 1) return false;
-      tail = tail.substr(static_cast<size_t>(used2));
-      if (!tail.empty() && (tail[0] == ',' || tail[0] == '.')) {
-        std::string digits;
-        size_t k = 1;
-        while (k < tail.size() && std::isdigit(static_cast<unsigned char>(tail[k])) && digits.size() < 3)
-          digits += tail[k++];
-        if (digits.empty()) return false;
-        digits.resize(3, '0');
-        millisecond = std::stoi(digits);
-        tail = tail.substr(k);
-      }
-    }
-    if (tail.find_first_not_of(' ') != std::string::npos) return false;
-  }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59)
-    return false;
-  CxtDateTime value;
-  value.SetComponents(year, month, day, hour, minute, second, millisecond);
-  julianDay = value.GetJulianDate();
-  return true;
-}
-
 bool Emit(const std::string& text, const std::string& path) {
   if (path.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -116,11 +71,11 @@ int RunPhenomenaCommand(int argc, char** argv) {
 
   PhenomenaRequest request = PhenomenaRequestFor(COrbitaneDocParam{});
   request.timeScale = scale == "utc" ? kScaleUtc : scale == "tt" ? kScaleTt : kScaleTdb;
-  if (!ParseDate(from, request.beginJulianDay)) {
+  if (!ParsePhenomenaDate(from, request.beginJulianDay)) {
     Error("date « " + from + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
     return 1;
   }
-  if (!ParseDate(to, request.endJulianDay)) {
+  if (!ParsePhenomenaDate(to, request.endJulianDay)) {
     Error("date « " + to + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
     return 1;
   }

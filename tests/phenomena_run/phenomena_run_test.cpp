@@ -145,3 +145,56 @@ TEST(PhenomenaRun, NamesOfBodiesAndKinds) {
 
 }  // namespace
 }  // namespace orbitane
+
+#include "calculation/dialog_phenomena.h"
+
+namespace orbitane {
+namespace {
+
+TEST(PhenomenaDialogLogic, AYearFromTheEpochAndWhatOkReads) {
+  COrbitaneDocParam param;
+  param.epoch = EpochRecord{2008, 10, 20, 23, 3, 12, 0, 1};
+  param.timeScale = kScaleUtc;
+  PhenomenaFields f = PhenomenaFieldsFor(param);
+  EXPECT_EQ(f.from, "2008/10/20 00:00:00");
+  EXPECT_EQ(f.to, "2009/10/20 00:00:00");
+  PhenomenaRequest r;
+  ASSERT_EQ(ReadPhenomenaFields(f, param, r), 0);
+  EXPECT_EQ(r.groups, kGroupPhases | kGroupSeasons);
+  EXPECT_EQ(r.timeScale, kScaleUtc);
+  EXPECT_DOUBLE_EQ(r.beginJulianDay, 2454759.5);
+  EXPECT_DOUBLE_EQ(r.endJulianDay, 2454759.5 + 365);
+
+  struct Case {
+    const char* what;
+    void (*change)(PhenomenaFields&);
+    int warning;
+  } cases[] = {
+      {"unreadable date", [](PhenomenaFields& x) { x.from = "20/10/2008"; }, 4860},
+      {"empty range", [](PhenomenaFields& x) { x.to = x.from; }, 4850},
+      {"no kind", [](PhenomenaFields& x) { x.groups.fill(false); }, 4851},
+      {"conjunctions with one body",
+       [](PhenomenaFields& x) {
+         x.groups[5] = true;
+         x.bodies[1] = true;
+       },
+       4852},
+  };
+  for (const Case& c : cases) {
+    PhenomenaFields g = f;
+    c.change(g);
+    PhenomenaRequest untouched;
+    EXPECT_EQ(ReadPhenomenaFields(g, param, untouched), c.warning) << c.what;
+    EXPECT_EQ(untouched.groups, 0u) << c.what;
+  }
+  PhenomenaFields pairs = f;
+  pairs.groups[5] = true;
+  pairs.bodies[1] = pairs.bodies[5] = true;
+  pairs.rightAscension = true;
+  ASSERT_EQ(ReadPhenomenaFields(pairs, param, r), 0);
+  EXPECT_EQ(r.pairBodies, (std::vector<BodyRef>{kMoon, {kBodyKindSolarSystem, kBodyJupiter}}));
+  EXPECT_TRUE(r.pairsInRightAscension);
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -23,6 +23,7 @@
 #include "calculation/settings.h"
 #include "common/file_io.h"
 #include "platform/paths.h"
+#include "shell/cli/phenomena_command.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ bool Emit(const std::string& text, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "phenomena") return orbitane::RunPhenomenaCommand(argc, argv);
   const Stopwatch operation;
   Options options;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options)) return 1;

@@ -236,6 +236,8 @@ void CMainFrame::OnRibbonList(wxCommandEvent&) { ReadRibbonLists(); }
 void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event) {
   if (event.GetId() == kCmdCalculate)
     Calculate();
+  else if (event.GetId() == kCmdPhenomena)
+    FindPhenomena();
   else
     RunParameterDialog(event.GetId());
 }

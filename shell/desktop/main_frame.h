@@ -9,6 +9,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/docview.h>
 
+#include "calculation/phenomena_run.h"
+
 class wxChoice;
 class wxInfoBar;
 class wxRibbonBar;
@@ -39,6 +41,7 @@ enum FrameCommand {
   kCmdSite = 1402,
   kCmdComputedValues = 1403,
   kCmdCalculate = 1501,
+  kCmdPhenomena = 1502,
   kCmdCaptionBar = 221,
   kCmdCaptionOptions = 220,
   kCmdClose = 7602,
@@ -67,6 +70,11 @@ class CMainFrame : public wxDocParentFrame {
   void UpdateBodyButton();
   // The calculate command: runs the series, renders the page, writes the timing line.
   void Calculate();
+  // The "Phénomènes" command: the dialog, then the search (main_frame_phenomena.cpp).
+  void FindPhenomena();
+  // The search off the user-interface thread, with the progress window and "Annuler"; the
+  // events become the page. Returns what the run gave.
+  PhenomenaRunOutcome RunPhenomenaSearch(const PhenomenaRequest& request);
   // Selects a visual style (210 to 218), redraws and keeps it in the user's settings.
   void OnApplicationLook(int look);
   // Writes the results table as CSV into the file; false (and a warning) when it cannot.

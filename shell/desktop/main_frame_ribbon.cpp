@@ -157,6 +157,9 @@ void CMainFrame::BuildRibbon() {
   calcBar_->AddButton(kCmdCalculate, Tx(10501), DrawRibbonIcon(RibbonIcon::kCalculate, kLarge),
                       DrawRibbonIcon(RibbonIcon::kCalculate, kSmall), wxNullBitmap, wxNullBitmap,
                       wxRIBBON_BUTTON_NORMAL, Tx(10501));
+  calcBar_->AddButton(kCmdPhenomena, Tx(4861), DrawRibbonIcon(RibbonIcon::kEpoch, kLarge),
+                      DrawRibbonIcon(RibbonIcon::kEpoch, kSmall), wxNullBitmap, wxNullBitmap,
+                      wxRIBBON_BUTTON_NORMAL, Tx(4868));
 
   ribbon_->Realize();
 }

@@ -66,6 +66,11 @@ CalculationOutcome COrbitaneView::RunCalculation(const EpochCallback& onEpoch) {
                                app.settings.EngineDataFolder(), onEpoch);
 }
 
+void COrbitaneView::ShowPhenomena(const PhenomenaRequest& request, const std::vector<Phenomenon>& events) {
+  BuildPhenomenaPage(pageData_, request, events, TheApp().settings.PageDataFolder());
+  RenderPage();
+}
+
 void COrbitaneView::Print() {
   if (browser_) browser_->Print();
 }

@@ -10,6 +10,7 @@
 #include "calculation/calculation_run.h"
 #include "calculation/html_view.h"
 #include "calculation/page_data.h"
+#include "calculation/phenomena_run.h"
 
 class wxWebView;
 
@@ -37,6 +38,9 @@ class COrbitaneView : public wxView {
   // Runs the document's series of epochs into the results table and the chart; onEpoch
   // is called between epochs and may stop the run.
   CalculationOutcome RunCalculation(const EpochCallback& onEpoch = {});
+  // Shows the events of a phenomena search as the page (parameters: the range and kinds),
+  // in place of the positions until the next parameter change or calculation.
+  void ShowPhenomena(const PhenomenaRequest& request, const std::vector<Phenomenon>& events);
   // Prints the page as the browser shows it (its print dialog offers the preview).
   void Print();
 

@@ -18,18 +18,22 @@ CProgressWindow* g_current = nullptr;
 
 constexpr int kGaugeRange = 1000;
 
-wxString EpochText(uint32_t done, uint32_t count) {
-  return wxString::FromUTF8(FillString(4511, {FormatInteger(static_cast<int32_t>(done)),
+wxString EpochText(int textId, uint32_t done, uint32_t count) {
+  return wxString::FromUTF8(FillString(textId, {FormatInteger(static_cast<int32_t>(done)),
                                               FormatInteger(static_cast<int32_t>(count))}));
 }
 
 }  // namespace
 
 CProgressWindow::CProgressWindow(wxWindow* parent, uint32_t count)
-    : wxDialog(parent, wxID_ANY, Tx(4510), wxDefaultPosition, wxDefaultSize, wxCAPTION),
-      count_(count) {
+    : CProgressWindow(parent, count, 4510, 4511) {}
+
+CProgressWindow::CProgressWindow(wxWindow* parent, uint32_t count, int captionId, int textId)
+    : wxDialog(parent, wxID_ANY, Tx(captionId), wxDefaultPosition, wxDefaultSize, wxCAPTION),
+      count_(count),
+      textId_(textId) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  text_ = new wxStaticText(this, wxID_ANY, EpochText(0, count));
+  text_ = new wxStaticText(this, wxID_ANY, EpochText(textId_, 0, count));
   gauge_ = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(360, -1));
   cancel_ = new wxButton(this, wxID_CANCEL, Tx(9104));
   sizer->Add(text_, 0, wxALL | wxEXPAND, 12);
@@ -58,7 +62,7 @@ bool CProgressWindow::Update(uint32_t done) {
     sinceUpdate_.Start();
     const double share = count_ == 0 ? 1.0 : static_cast<double>(done) / count_;
     gauge_->SetValue(static_cast<int>(share * kGaugeRange));
-    text_->SetLabel(EpochText(done, count_));
+    text_->SetLabel(EpochText(textId_, done, count_));
     wxYield();  // the window's own events: repaint, "Annuler"
   }
   return !cancelled_;

@@ -23,6 +23,8 @@ class CProgressWindow : public wxDialog {
   static constexpr uint32_t kMinimumEpochs = 500;
 
   CProgressWindow(wxWindow* parent, uint32_t count);
+  // Same, with the caption and the text (filled with the count done and the count) given.
+  CProgressWindow(wxWindow* parent, uint32_t count, int captionId, int textId);
   ~CProgressWindow() override;
 
   // After each epoch: false once "Annuler" was pressed.
@@ -35,6 +37,7 @@ class CProgressWindow : public wxDialog {
 
  private:
   uint32_t count_;
+  int textId_ = 4511;
   bool cancelled_ = false;
   wxGauge* gauge_ = nullptr;
   wxStaticText* text_ = nullptr;

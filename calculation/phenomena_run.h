@@ -1,0 +1,86 @@
+// The phenomena search as the desktop program and orbitane-cli run it: the request checked
+// (French messages), the search timed, the events kept in numbers, then turned into rows
+// (date, phenomenon, body, value) and into text, CSV, TSV, HTML or JSON at the edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calculation/calculation_run.h"
+#include "calculation/doc_param.h"
+#include "calculation/page_data.h"
+#include "engine/phenomena.h"
+
+namespace orbitane {
+
+struct PhenomenaRequest {
+  double beginJulianDay = 0;  // in timeScale
+  double endJulianDay = 0;
+  int32_t timeScale = kScaleTt;
+  ModelSet models{8, 6, 1, 1, 2};
+  int32_t frame = kFrameFk5;
+  uint32_t groups = 0;                 // PhenomenonGroup bits
+  std::vector<BodyRef> planets;        // empty: all
+  std::vector<BodyRef> pairBodies;     // conjunctions: every pair of these bodies
+  bool pairsInRightAscension = false;  // else in ecliptic longitude
+};
+
+// A request with the time scale, models and frame of a document's parameters.
+PhenomenaRequest PhenomenaRequestFor(const COrbitaneDocParam& param);
+
+// String id of what is wrong with a request (an empty or negative range, no kind chosen,
+// conjunctions with fewer than two bodies); 0 when it can run.
+int CheckPhenomenaRequest(const PhenomenaRequest& request);
+
+struct PhenomenaRunOutcome {
+  int refusedMessageId = 0;  // CheckPhenomenaRequest's answer: nothing was searched
+  EngineStatus status = EngineStatus::Ok;
+  bool interrupted = false;
+  double computationMs = 0;
+  std::vector<Phenomenon> events;  // in time order
+};
+
+// Checks and runs the search. On an engine status other than Ok the events found before
+// it stay.
+PhenomenaRunOutcome RunPhenomena(const PhenomenaRequest& request, PositionEngine& engine,
+                                 const std::string& dataDirectory, const PhenomenaProgress& progress = {});
+
+// The French message of an outcome that did not end well (empty when it did).
+std::string PhenomenaOutcomeMessage(const PhenomenaRunOutcome& outcome);
+
+// French names.
+std::string PhenomenonName(PhenomenonKind kind);
+std::string BodyRefName(const BodyRef& body);
+// "Lune", or "Jupiter / Saturne" for a conjunction of two bodies.
+std::string PhenomenonBodies(const Phenomenon& event);
+// The value cell: "99,87 % illuminée", "356 412,345 km" (no thousands separator),
+// "0,983289 UA", "élongation 27°49'12,345\"", "" for the seasons.
+std::string PhenomenonValueText(const Phenomenon& event);
+// Date and time of the event to the second (rounded), in the table's date format.
+std::string PhenomenonDateText(double t);
+// Short identifiers of the kinds for the JSON output ("new_moon", "full_moon", ...).
+const char* PhenomenonId(PhenomenonKind kind);
+
+// Header ("Date (UTC)", "Phénomène", "Corps", "Valeur") and one row per event.
+ResultsTable PhenomenaTable(const std::vector<Phenomenon>& events, int32_t timeScale);
+// The results page of a search, in the look of the positions page: the range, the kinds
+// and the bodies as its parameter lines, the events as its table. pageDataFolder holds
+// the pictures (program folder + "Data").
+void BuildPhenomenaPage(PageData& page, const PhenomenaRequest& request, const std::vector<Phenomenon>& events,
+                        const std::string& pageDataFolder);
+// A JSON document: the scale, the range and one object per event with its Julian day,
+// its date text, kind, name, bodies and value (number and unit).
+std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<Phenomenon>& events);
+
+// Parsing for the command line. Group names: phases, seasons, apsides, moon, planets,
+// conjunctions (comma-separated). Body names: French or English, accents optional, any case.
+bool ParsePhenomenonGroups(const std::string& list, uint32_t& groups, std::string& unknown);
+bool ParseBodyRef(const std::string& name, BodyRef& body);
+// "AAAA/MM/JJ[ HH:MM[:SS[,mmm]]]" or "AAAA-MM-JJ[THH:MM[:SS]]" (negative years allowed) to a
+// Julian day, read in whatever scale the request has; false for anything else or an
+// impossible date.
+bool ParsePhenomenaDate(const std::string& text, double& julianDay);
+
+}  // namespace orbitane

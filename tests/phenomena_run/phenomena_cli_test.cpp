@@ -1,0 +1,148 @@
+// orbitane-cli phenomena, run as a program: its formats, its refusals and exit codes, and its
+// Moon phases against PyEphem's (run as a separate Python program).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/run_program.h"
+
+namespace orbitane {
+namespace {
+
+using testing::ProgramResult;
+using testing::RunProgram;
+
+std::string Cli() { return std::string(ORBITANE_BIN_DIR) + "orbitane-cli"; }
+
+ProgramResult Phenomena(std::vector<std::string> args) {
+  args.insert(args.begin(), "phenomena");
+  return RunProgram(Cli(), args, ORBITANE_BIN_DIR);
+}
+
+TEST(PhenomenaCli, MoonPhasesOfAYearAgreeWithPyEphemWithin5s) {
+  // Compared in TT: each program's own delta T stays out of it.
+  const ProgramResult r =
+      Phenomena({"--from", "2024/01/01", "--to", "2025-01-01T00:00:00", "--kinds", "phases", "--scale", "tt",
+                 "--format", "json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  ASSERT_EQ(doc["scale"], "TT");
+  testing::TempDir dir;
+  const std::string script = dir.File("phases.py");
+  {
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "import sys, ephem\n"
+        "fn = {'new_moon': ephem.next_new_moon, 'first_quarter': ephem.next_first_quarter_moon,\n"
+        "      'full_moon': ephem.next_full_moon, 'last_quarter': ephem.next_last_quarter_moon}\n"
+        "for line in sys.stdin:\n"
+        "    kind, jd = line.split()\n"
+        "    t = fn[kind](ephem.Date(float(jd) - 2415020.0 - 1.0))\n"
+        "    print(repr(float(t) + ephem.delta_t(t) / 86400.0 + 2415020.0))\n",
+        f);
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  std::string input;
+  for (const auto& e : doc["events"])
+    input += e["kind"].get<std::string>() + " " + std::to_string(e["jd"].get<double>()) + "\n";
+  const std::string inputPath = dir.File("in.txt");
+  {
+    FILE* f = std::fopen(inputPath.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(input.c_str(), f);
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  const std::string command = "/usr/bin/python3 " + script + " < " + inputPath;
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<double> theirs;
+  char line[128];
+  while (std::fgets(line, sizeof line, p)) theirs.push_back(std::strtod(line, nullptr));
+  ASSERT_EQ(pclose(p), 0) << "PyEphem (python3-ephem) is needed";
+  ASSERT_EQ(theirs.size(), doc["events"].size());
+  ASSERT_GE(theirs.size(), 49u);  // 12 or 13 of each phase in a year
+  double worst = 0;
+  for (size_t i = 0; i < theirs.size(); ++i) {
+    const double dt = std::fabs(doc["events"][i]["jd"].get<double>() - theirs[i]) * 86400;
+    EXPECT_LT(dt, 5.0) << doc["events"][i]["date"];
+    worst = std::max(worst, dt);
+  }
+  std::printf("Moon phases of 2024 against PyEphem: worst %.2f s\n", worst);
+}
+
+TEST(PhenomenaCli, TheFormatsHoldTheSameRows) {
+  const std::vector<std::string> base = {"--from", "2024/03/01", "--to", "2024/04/01", "--kinds", "phases,seasons"};
+  const auto with = [&](const char* format) {
+    auto args = base;
+    args.push_back("--format");
+    args.push_back(format);
+    return Phenomena(args);
+  };
+  const ProgramResult text = with("text"), csv = with("csv"), tsv = with("tsv"), json = with("json");
+  for (const ProgramResult* r : {&text, &csv, &tsv, &json}) ASSERT_EQ(r->exitCode, 0) << r->err;
+  EXPECT_NE(text.out.find("Équinoxe de mars"), std::string::npos);
+  EXPECT_NE(text.out.find("Pleine Lune"), std::string::npos);
+  EXPECT_EQ(csv.out.rfind("\xEF\xBB\xBF" "Date (UTC);Phénomène;Corps;Valeur\r\n", 0), 0u);
+  EXPECT_EQ(tsv.out.rfind("Date (UTC)\tPhénomène\tCorps\tValeur\n", 0), 0u);
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  // One line per event after the header in each table format, the same dates.
+  size_t rows = 0;
+  for (size_t pos = tsv.out.find('\n'); pos != std::string::npos && pos + 1 < tsv.out.size();
+       pos = tsv.out.find('\n', pos + 1)) {
+    const std::string date = tsv.out.substr(pos + 1, tsv.out.find('\t', pos + 1) - pos - 1);
+    ASSERT_LT(rows, doc["events"].size());
+    EXPECT_EQ(date, doc["events"][rows]["date"]);
+    EXPECT_NE(csv.out.find(date + ";"), std::string::npos);
+    EXPECT_NE(text.out.find(date), std::string::npos);
+    ++rows;
+  }
+  EXPECT_EQ(rows, doc["events"].size());
+  EXPECT_EQ(rows, 5u);  // the equinox and four phases (full moon on the 25th, new moon on the 10th)
+
+  // HTML: the results page, written where asked.
+  testing::TempDir dir;
+  auto args = base;
+  args.insert(args.end(), {"--format", "html", "--output", dir.File("page.htm")});
+  const ProgramResult html = Phenomena(args);
+  ASSERT_EQ(html.exitCode, 0) << html.err;
+  const std::string page = testing::ReadBytes(dir.File("page.htm"));
+  EXPECT_NE(page.find("Équinoxe de mars"), std::string::npos);
+  EXPECT_NE(page.find(doc["events"][0]["date"].get<std::string>()), std::string::npos);
+}
+
+TEST(PhenomenaCli, RefusalsAndExitCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{"--from", "2024/01/01", "--to", "2024/01/01"}, 1, "La date de fin doit être postérieure à la date de début."},
+      {{"--from", "2024/02/01", "--to", "2024/01/01"}, 1, "La date de fin doit être postérieure à la date de début."},
+      {{"--from", "2024/13/01", "--to", "2025/01/01"}, 1, "illisible"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "eclipses"}, 1, "eclipses"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--bodies", "lune,ceres"}, 1, "ceres"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "conjunctions", "--bodies", "lune"}, 1,
+       "Choisissez au moins deux corps"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--scale", "ut1"}, 1, "--scale"},
+      {{"--to", "2025/01/01"}, 1, "--from"},
+      // Pluto's theory ends in 2100: the engine's status, the events before it printed.
+      {{"--from", "2099/01/01", "--to", "2101/01/01", "--kinds", "planets"}, 2, "Date incompatible"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Phenomena(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.out.find("Opposition"), std::string::npos) << r.out;
+    }
+  }
+  const ProgramResult help = Phenomena({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--kinds"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orbitane

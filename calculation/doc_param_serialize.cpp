@@ -45,6 +45,10 @@ bool StoreRecord(const COrbitaneDocParam& p, CxArchive& ar) {
   for (uint8_t f : {c.coordinates, c.riseTransitSet, c.diameterMagnitude,
                     c.elongationPhaseFraction, c.twilights})
     ar.WriteByte(f ? 1 : 0);
+  // Version 4: the lunar theory, then the observer's models.
+  for (int32_t v : {p.lunarTheory, p.magnitudeModel, p.riseSetConvention, p.refractionModel,
+                    p.pressure, p.temperature, p.ut1MinusUtc})
+    ar.WriteInt32(v);
   return ar.Ok();
 }
 
@@ -111,9 +115,18 @@ COrbitaneDocParam::LoadResult COrbitaneDocParam::Load(CxArchive& ar, int32_t* ve
                        &c.elongationPhaseFraction, &c.twilights})
       ReadFlag(ar, *f);
   }
+  if (fileVersion >= 4) {
+    for (int32_t* v : {&p.lunarTheory, &p.magnitudeModel, &p.riseSetConvention,
+                       &p.refractionModel, &p.pressure, &p.temperature, &p.ut1MinusUtc})
+      ar.ReadInt32(*v);
+  } else {
+    // Earlier documents computed with the original models: they keep them, and their
+    // results stay the same.
+    p.SelectOriginalObserverModels();
+  }
   if (!ar.Ok()) return LoadResult::EndOfData;
-  // Every record in memory is a version 3 record (a later version reads as version 3), and
-  // the writer always writes the full layout.
+  // Every record in memory is of the current version (a later version reads as this one),
+  // and the writer always writes the full layout.
   p.version = kCurrentVersion;
   *this = p;
   return LoadResult::Ok;

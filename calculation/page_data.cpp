@@ -1,6 +1,9 @@
 #include "calculation/page_data.h"
 
 #include "calculation/formatters.h"
+#include "calculation/observer_fields.h"
+#include "engine/refraction.h"
+#include "engine/time_scales.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -32,6 +35,22 @@ std::string ComputedValuesText(const COrbitaneDocParam& param) {
   return text;
 }
 
+std::string TimeModelText(const COrbitaneDocParam& param) {
+  std::string text = EnumText(ParamEnum::TaiUtcModel, param.taiUtcModel);
+  if (param.taiUtcModel == kTimeModelIers && param.ut1MinusUtc != 0)
+    text += " (" + std::string(LoadString(35115)) + " " +
+            FormatObserverField(ObserverFields()[2], param.ut1MinusUtc) + ")";
+  return text;
+}
+
+std::string RefractionText(const COrbitaneDocParam& param) {
+  std::string text = EnumText(ParamEnum::RefractionModel, param.refractionModel);
+  if (param.refractionModel == kRefractionSaemundsson)
+    text += ", " + FormatObserverField(ObserverFields()[0], param.pressure) + " " + LoadString(1133) +
+            ", " + FormatObserverField(ObserverFields()[1], param.temperature) + " " + LoadString(1134);
+  return text;
+}
+
 void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
                            const std::string& pageDataFolder) {
   page.title = LoadString(1000);
@@ -59,8 +78,11 @@ void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
       {1106, EnumText(ParamEnum::PrecessionModel, p.precessionModel)},
       {1107, EnumText(ParamEnum::NutationModel, p.nutationModel)},
       {1108, EnumText(ParamEnum::TdbTtModel, p.tdbTtModel)},
-      {1109, EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel)},
+      {1109, TimeModelText(p)},
       {1110, EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel)},
+      {1130, EnumText(ParamEnum::MagnitudeModel, p.magnitudeModel)},
+      {1131, EnumText(ParamEnum::RiseSetConvention, p.riseSetConvention)},
+      {1132, RefractionText(p)},
       {1111, ComputedValuesText(p)},
   };
   page.parameterRows.clear();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <regex>
 
+#include "calculation/observer_fields.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -54,6 +55,10 @@ const std::vector<Field>& Fields() {
       {"taiUtcModel", Check::Enum, ParamEnum::TaiUtcModel, Setter(&P::taiUtcModel)},
       {"siderealTimeModel", Check::Enum, ParamEnum::SiderealTimeModel,
        Setter(&P::siderealTimeModel)},
+      {"magnitudeModel", Check::Enum, ParamEnum::MagnitudeModel, Setter(&P::magnitudeModel)},
+      {"riseSetConvention", Check::Enum, ParamEnum::RiseSetConvention,
+       Setter(&P::riseSetConvention)},
+      {"refractionModel", Check::Enum, ParamEnum::RefractionModel, Setter(&P::refractionModel)},
       {"iteration.count", Check::UInt32, kNoEnum, Setter(&P::iteration, &IterationRecord::count)},
       {"iteration.step", Check::Int32, kNoEnum, Setter(&P::iteration, &IterationRecord::step)},
       {"iteration.unit", Check::Enum, ParamEnum::IterationUnit,
@@ -230,11 +235,22 @@ std::vector<std::string> ParamFieldNames() {
       names.push_back("site");
     }
   }
+  for (const ObserverField& f : ObserverFields()) names.push_back(f.name);
   return names;
 }
 
 bool SetParamField(COrbitaneDocParam& param, std::string_view name, std::string_view value,
                    std::string* error) {
+  for (const ObserverField& f : ObserverFields()) {
+    if (name != f.name) continue;
+    int32_t v = 0;
+    if (!ParseObserverField(f, value, v))
+      return Fail(error, "Valeur " + Quoted(value) + " refusée pour " + Quoted(name) + " : nombre de " +
+                             FormatObserverField(f, static_cast<int32_t>(f.lowest)) + " à " +
+                             FormatObserverField(f, static_cast<int32_t>(f.highest)) + " attendu.");
+    param.*(f.field) = v;
+    return true;
+  }
   if (name == "epoch") return SetEpoch(param, value, error);
   if (name == "site") return SetSite(param, value, error);
   const Field* field = nullptr;

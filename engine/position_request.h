@@ -46,13 +46,21 @@ enum TimeScale : int32_t { kScaleUtc = 1, kScaleTt = 2, kScaleTdb = 3 };
 // The only request kind the engine serves.
 constexpr int32_t kRequestKindPosition = 2;
 
-// Five model selectors, in this order.
+// Five model selectors, in this order, then the observer's models.
 struct ModelSet {
   int32_t precession = 0;  // 1..8
   int32_t nutation = 0;    // 1..6
   int32_t tdbMinusTt = 0;  // 1 = "1990l"
-  int32_t deltaT = 0;      // 1 = "Standard 1"
+  int32_t deltaT = 0;      // TimeModel (engine/time_scales.h): 1 = "Standard 1", 2 = "IERS"
   int32_t sidereal = 0;    // 1 = 1982, 2 = 2000
+  // Observer's models. Zero values give the original behaviour: the first magnitude
+  // formulas, rise and set of the centre at -0.61 degrees, no refraction.
+  int32_t magnitude = 0;   // MagnitudeModel (engine/physical.h)
+  int32_t riseSet = 0;     // RiseSetConvention (engine/rise_set.h)
+  int32_t refraction = 0;  // RefractionModel (engine/refraction.h)
+  double pressure = 1010.0;   // hPa, for the refraction
+  double temperature = 10.0;  // degrees Celsius, for the refraction
+  double ut1MinusUtc = 0;     // seconds, under the time model "IERS"
 };
 
 struct ObserverSite {

@@ -31,7 +31,7 @@ std::string Render(const PageData& page) {
   return view.OutputText();
 }
 
-TEST(PageData, TwelveSummaryLines) {
+TEST(PageData, SummaryLines) {
   COrbitaneDocParam p = FixedParam();
   PageData page;
   page.results = {{"old"}};
@@ -40,7 +40,7 @@ TEST(PageData, TwelveSummaryLines) {
   EXPECT_EQ(page.title, "Éphémérides par Orbitane");
   EXPECT_EQ(page.imageSource, "/opt/orbitane/data/img-moon-128.png");
   EXPECT_EQ(page.imageAlt, "Lune");
-  ASSERT_EQ(page.parameterRows.size(), 12u);
+  ASSERT_EQ(page.parameterRows.size(), 15u);
   const std::pair<std::string, std::string> expected[] = {
       {"Objet sélectionné : ", "Lune"},
       {"Éphémérides : ", "Rectangulaire / Géocentrique / Équatoriale / Vraie"},
@@ -51,11 +51,34 @@ TEST(PageData, TwelveSummaryLines) {
       {"Modèle de précession : ", "UAI 2006 (ex P03)"},
       {"Modèle de nutation : ", "UAI 2006A"},
       {"Modèle delta(TDB-TT) : ", "1990l"},
-      {"Modèle delta(TAI-UTC) : ", "Standard 1"},
+      {"Modèle delta(TAI-UTC) : ", "IERS"},
       {"Modèle de temps sidéral de Greenwich : ", "2000"},
+      {"Modèle de magnitude : ", "Mallama et Hilton 2018"},
+      {"Lever et coucher : ", "Bord supérieur, réfraction standard"},
+      {"Réfraction : ", "Aucune"},
       {"Valeurs calculées : ", "Coordonnées"},
   };
-  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+  for (size_t i = 0; i < 15; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+}
+
+TEST(PageData, ObserverModelsAndTheirSettings) {
+  COrbitaneDocParam p = FixedParam();
+  p.SelectOriginalObserverModels();
+  p.taiUtcModel = 1;
+  PageData page;
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "Standard 1");
+  EXPECT_EQ(page.parameterRows[11].second, "Classique");
+  EXPECT_EQ(page.parameterRows[12].second, "Centre, −0,61°");
+  EXPECT_EQ(page.parameterRows[13].second, "Aucune");
+  p.taiUtcModel = 2;
+  p.ut1MinusUtc = -123400;
+  p.refractionModel = 1;
+  p.pressure = 9985;
+  p.temperature = -52;
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "IERS (UT1 - UTC (s) : -0,123400)");
+  EXPECT_EQ(page.parameterRows[13].second, "Saemundsson, 998,5 hPa, -5,2 °C");
 }
 
 TEST(PageData, IterationAndComputedValuesTexts) {
@@ -89,7 +112,7 @@ TEST(ResultsPage, ParametersOnlyAfterAChange) {
   const std::string html = Render(page);
   EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
   EXPECT_EQ(CountOf(html, "<tr class=\"st2b\"><td class=\"st1\">Objet sélectionné : </td><td>Lune</td></tr>"), 1u);
-  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 11u);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 14u);
   EXPECT_NE(html.find("src=\"/data/img-moon-128.png\" width=\"128\" height=\"128\" alt=\"Lune\""),
             std::string::npos);
   EXPECT_EQ(html.find("Résultats"), std::string::npos);  // no results section

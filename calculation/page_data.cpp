@@ -2,6 +2,9 @@
 
 #include "calculation/formatters.h"
 #include "calculation/observer_fields.h"
+#include "calculation/text_fill.h"
+#include "common/date_time.h"
+#include "engine/leap_seconds.h"
 #include "engine/refraction.h"
 #include "engine/time_scales.h"
 #include "common/string_table.h"
@@ -37,9 +40,21 @@ std::string ComputedValuesText(const COrbitaneDocParam& param) {
 
 std::string TimeModelText(const COrbitaneDocParam& param) {
   std::string text = EnumText(ParamEnum::TaiUtcModel, param.taiUtcModel);
-  if (param.taiUtcModel == kTimeModelIers && param.ut1MinusUtc != 0)
+  if (param.taiUtcModel != kTimeModelIers) return text;
+  if (param.ut1MinusUtc != 0)
     text += " (" + std::string(LoadString(35115)) + " " +
             FormatObserverField(ObserverFields()[2], param.ut1MinusUtc) + ")";
+  // A first epoch beyond the leap second list's expiry: the last offset is an assumption.
+  const int expiryMjd = ActiveLeapSeconds().expiryMjd;
+  const double firstJd = EpochJulianDay(param, 0);
+  if (param.epoch.isSet == 1 && firstJd - 2400000.5 > expiryMjd + 1) {
+    CxtDateTime expiry;
+    expiry.SetCount((static_cast<int64_t>(expiryMjd) * 2 + 4800001) * (CxtDateTime::kMicrosecondsPerDay / 2));
+    CalendarFields f;
+    expiry.GetComponents(f);
+    text += " (" + FillString(1135, {FormatPadded(f.year, 4) + "/" + FormatPadded(f.month, 2) + "/" +
+                                      FormatPadded(f.day, 2)}) + ")";
+  }
   return text;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/date_time.h"
+#include "engine/leap_seconds.h"
 #include "run_fixture.h"
 #include "tests/common_ini/temp_dir.h"
 
@@ -79,6 +81,25 @@ TEST(PageData, ObserverModelsAndTheirSettings) {
   RebuildPageData(page, p, "/data/");
   EXPECT_EQ(page.parameterRows[9].second, "IERS (UT1 - UTC (s) : -0,123400)");
   EXPECT_EQ(page.parameterRows[13].second, "Saemundsson, 998,5 hPa, -5,2 °C");
+
+  // Beyond the leap second list's expiry the summary says the last offset is kept.
+  p.ut1MinusUtc = 0;
+  const int expiryMjd = ActiveLeapSeconds().expiryMjd;
+  CxtDateTime after;
+  after.SetCount((static_cast<int64_t>(expiryMjd) + 2400000 + 30) * CxtDateTime::kMicrosecondsPerDay);
+  CalendarFields f;
+  ASSERT_TRUE(after.GetComponents(f));
+  p.epoch = EpochRecord{f.year, f.month, f.day, 0, 0, 0, 0, 1};
+  RebuildPageData(page, p, "/data/");
+  const std::string& line = page.parameterRows[9].second;
+  EXPECT_EQ(line.rfind("IERS (secondes intercalaires connues jusqu'au ", 0), 0u) << line;
+  EXPECT_NE(line.find(" : dernière valeur conservée)"), std::string::npos) << line;
+  if (expiryMjd == 61219) {
+    EXPECT_NE(line.find("2026/06/28"), std::string::npos) << line;
+  }
+  p.epoch.year -= 2;  // well before it: no note
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "IERS");
 }
 
 TEST(PageData, IterationAndComputedValuesTexts) {

@@ -64,6 +64,22 @@ TEST(IersPositions, UtcRunsAreTtRunsShiftedByTheExactOffset) {
               worstStandard / kArcsec);
 }
 
+TEST(IersPositions, ObservedDeltaTFollowsAnIndependentSeries) {
+  // The oracle library's ΔT comes from the later analysis of Stephenson, Morrison and
+  // Hohenkerk (2016): the two series of observed values agree within a few seconds from 1860
+  // on (the 1880s differ most), and within a second or so of each other in the 20th century.
+  double worst = 0;
+  for (double year = 1860; year < 1961; year += 0.5) {
+    const double jd = swe_julday(static_cast<int>(year), year == std::floor(year) ? 1 : 7, 1, 0, SE_GREG_CAL);
+    const double theirs = swe_deltat_ex(jd, SEFLG_SWIEPH, nullptr) * 86400.0;
+    const double ours = IersTtMinusUtc(testing::CenturiesFromJulianDate(jd));
+    EXPECT_NEAR(ours, theirs, year < 1900 ? 3.0 : 1.5) << year;
+    worst = std::max(worst, std::fabs(ours - theirs));
+  }
+  std::printf("Observed ΔT 1860-1960 against the oracle: worst %.2f s\n", worst);
+  swe_close();
+}
+
 // --- Rise and set by the standard convention --------------------------------------------
 
 struct Site {

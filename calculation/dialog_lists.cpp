@@ -27,7 +27,7 @@ std::vector<ParameterList> BuildObserverModels() {
   return {
       {35110, {1571, 1572}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.magnitudeModel; }},
       {35111, {1581, 1582}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.riseSetConvention; }},
-      {35112, {1590, 1591}, {0, 1}, [](COrbitaneDocParam& p) -> int32_t& { return p.refractionModel; }},
+      {35112, {1585, 1586}, {0, 1}, [](COrbitaneDocParam& p) -> int32_t& { return p.refractionModel; }},
   };
 }
 

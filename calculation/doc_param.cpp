@@ -26,7 +26,7 @@ constexpr EnumEntry kTaiUtcModels[] = {{1, 1541}, {2, 1542}};
 constexpr EnumEntry kSiderealModels[] = {{1, 1551}, {2, 1552}};
 constexpr EnumEntry kMagnitudeModels[] = {{1, 1571}, {2, 1572}};
 constexpr EnumEntry kRiseSetConventions[] = {{1, 1581}, {2, 1582}};
-constexpr EnumEntry kRefractionModels[] = {{0, 1590}, {1, 1591}};
+constexpr EnumEntry kRefractionModels[] = {{0, 1585}, {1, 1586}};
 // Value 4 is the lunar distance (1605) and 5 the astronomical unit (1604): the values
 // follow the preferences list, not the string numbers.
 constexpr EnumEntry kDistanceUnits[] = {{1, 1601}, {2, 1602}, {3, 1603}, {4, 1605},

@@ -14,7 +14,7 @@
 namespace orbitane {
 
 // Warning of the advanced parameters dialog for a value out of its range.
-constexpr int kObserverFieldsWarning = 35119;
+constexpr int kObserverFieldsWarning = 35117;
 
 struct ObserverField {
   const char* name;                 // name of the --set field

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "calculation/epoch_range.h"
+#include "calculation/epoch_now.h"
 #include "calculation/formatters.h"
 #include "calculation/text_fill.h"
 #include "common/date_time.h"
@@ -97,9 +98,7 @@ void FillRequest(const COrbitaneDocParam& param, double t, PositionRequest& requ
   request.timeScale = param.timeScale;
   request.epoch = t;
   request.ClearCache();
-  request.models = ModelSet{param.precessionModel, param.nutationModel, param.tdbTtModel,
-                            param.taiUtcModel, param.siderealTimeModel};
-  request.models.lunarTheory = param.lunarTheory;
+  request.models = ModelsOf(param);
 }
 
 bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {

@@ -4,6 +4,7 @@
 
 #include "calculation/dialog_masked_field.h"
 #include "calculation/epoch_range.h"
+#include "calculation/epoch_now.h"
 #include "calculation/formatters.h"
 #include "common/date_time.h"
 
@@ -28,6 +29,12 @@ EpochFields FieldsOf(int64_t year, int month, int day, int hour, int minute, int
 EpochFields EpochFieldsOf(const EpochRecord& epoch) {
   return FieldsOf(epoch.year, epoch.month, epoch.day, epoch.hour, epoch.minute, epoch.second,
                   epoch.millisecond);
+}
+
+EpochFields EpochFieldsNow(const COrbitaneDocParam& record) {
+  EpochFields fields = EpochFieldsOf(NowInScale(record));
+  fields.beforeEra = false;
+  return fields;
 }
 
 EpochFields EpochFieldsNow() {

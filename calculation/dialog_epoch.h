@@ -24,6 +24,8 @@ struct EpochFields {
 EpochFields EpochFieldsOf(const EpochRecord& epoch);
 // The system clock in UTC, box unticked.
 EpochFields EpochFieldsNow();
+// The present instant in the record's time scale (through its time model), box unticked.
+EpochFields EpochFieldsNow(const COrbitaneDocParam& record);
 // 2000/01/01 12:00:00,000, box unticked.
 EpochFields J2000Fields();
 

@@ -18,9 +18,17 @@ std::vector<ParameterList> BuildAdvanced() {
       {35103, {1521, 1523, 1524, 1525}, {2, 4, 5, 6},
        [](COrbitaneDocParam& p) -> int32_t& { return p.nutationModel; }},
       {35104, {1531}, {1}, [](COrbitaneDocParam& p) -> int32_t& { return p.tdbTtModel; }},
-      {35105, {1541}, {1}, [](COrbitaneDocParam& p) -> int32_t& { return p.taiUtcModel; }},
+      {35105, {1541, 1542}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.taiUtcModel; }},
       {35106, {1551, 1552}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.siderealTimeModel; }},
       {35119, {1591, 1592, 1593}, {1, 2, 3}, [](COrbitaneDocParam& p) -> int32_t& { return p.lunarTheory; }},
+  };
+}
+
+std::vector<ParameterList> BuildObserverModels() {
+  return {
+      {35110, {1571, 1572}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.magnitudeModel; }},
+      {35111, {1581, 1582}, {1, 2}, [](COrbitaneDocParam& p) -> int32_t& { return p.riseSetConvention; }},
+      {35112, {1585, 1586}, {0, 1}, [](COrbitaneDocParam& p) -> int32_t& { return p.refractionModel; }},
   };
 }
 
@@ -46,6 +54,11 @@ std::vector<ParameterList> BuildPreferences() {
 
 std::span<const ParameterList> AdvancedParameterLists() {
   static const std::vector<ParameterList> lists = BuildAdvanced();
+  return lists;
+}
+
+std::span<const ParameterList> ObserverModelLists() {
+  static const std::vector<ParameterList> lists = BuildObserverModels();
   return lists;
 }
 

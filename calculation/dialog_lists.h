@@ -21,6 +21,8 @@ struct ParameterList {
 
 // "Paramètres avancés": frame, precession, nutation, TDB-TT, TAI-UTC, sidereal time.
 std::span<const ParameterList> AdvancedParameterLists();
+// The observer's block of "Paramètres avancés": magnitudes, rise and set, refraction.
+std::span<const ParameterList> ObserverModelLists();
 // "Préférences": distances, the eight angle and date lists, apparent diameters.
 std::span<const ParameterList> PreferenceLists();
 

@@ -21,7 +21,7 @@ enum class DocFileStatus {
 constexpr size_t kDocFileSizeV1 = 141;
 constexpr size_t kDocFileSizeV2 = 146;
 constexpr size_t kDocFileSizeV3 = 154;
-constexpr size_t kDocFileSizeV4 = 158;
+constexpr size_t kDocFileSizeV4 = 182;  // version 3, then the lunar theory and six observer fields
 // Larger files are refused unread: no document comes near this.
 constexpr size_t kDocFileMaxBytes = 64 * 1024;
 
@@ -30,7 +30,7 @@ constexpr size_t kDocFileMaxBytes = 64 * 1024;
 // versionRead, when given, receives the version number found in the file.
 DocFileStatus LoadDocumentFile(const std::string& path, COrbitaneDocParam& param,
                                int32_t* versionRead = nullptr);
-// Writes the record as a version 3 file. The file is replaced only once the new one is
+// Writes the record as a file of the current version. The file is replaced only once the new one is
 // complete, so a failed save never destroys the previous document.
 DocFileStatus SaveDocumentFile(const std::string& path, const COrbitaneDocParam& param);
 // French sentence saying why the file could not be read or written (empty for Ok).

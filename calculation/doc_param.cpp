@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "calculation/epoch_now.h"
 #include "common/date_time.h"
 #include "common/string_table.h"
 
@@ -21,9 +22,12 @@ constexpr EnumEntry kPrecessionModels[] = {{3, 1511}, {4, 1512}, {5, 1513},
                                            {6, 1514}, {7, 1515}, {8, 1516}};
 constexpr EnumEntry kNutationModels[] = {{2, 1521}, {4, 1523}, {5, 1524}, {6, 1525}};
 constexpr EnumEntry kTdbTtModels[] = {{1, 1531}};
-constexpr EnumEntry kTaiUtcModels[] = {{1, 1541}};
+constexpr EnumEntry kTaiUtcModels[] = {{1, 1541}, {2, 1542}};
 constexpr EnumEntry kSiderealModels[] = {{1, 1551}, {2, 1552}};
 constexpr EnumEntry kLunarTheories[] = {{1, 1591}, {2, 1592}, {3, 1593}};
+constexpr EnumEntry kMagnitudeModels[] = {{1, 1571}, {2, 1572}};
+constexpr EnumEntry kRiseSetConventions[] = {{1, 1581}, {2, 1582}};
+constexpr EnumEntry kRefractionModels[] = {{0, 1585}, {1, 1586}};
 // Value 4 is the lunar distance (1605) and 5 the astronomical unit (1604): the values
 // follow the preferences list, not the string numbers.
 constexpr EnumEntry kDistanceUnits[] = {{1, 1601}, {2, 1602}, {3, 1603}, {4, 1605},
@@ -71,6 +75,9 @@ std::span<const EnumEntry> EnumEntries(ParamEnum which) {
     case ParamEnum::TaiUtcModel: return kTaiUtcModels;
     case ParamEnum::SiderealTimeModel: return kSiderealModels;
     case ParamEnum::LunarTheory: return kLunarTheories;
+    case ParamEnum::MagnitudeModel: return kMagnitudeModels;
+    case ParamEnum::RiseSetConvention: return kRiseSetConventions;
+    case ParamEnum::RefractionModel: return kRefractionModels;
     case ParamEnum::DistanceUnit: return kDistanceUnits;
     case ParamEnum::AngleFormat: return kAngleFormats;
     case ParamEnum::DateFormat: return kDateFormats;
@@ -125,22 +132,34 @@ void COrbitaneDocParam::ResetParameters() {
   precessionModel = kPrecessionIau2006;
   nutationModel = kNutationIau2006A;
   tdbTtModel = 1;
-  taiUtcModel = 1;
+  taiUtcModel = kTimeModelNew;
   siderealTimeModel = kSidereal2000;
   lunarTheory = kLunarElpMpp02De405;
+  magnitudeModel = kMagnitudeModelNew;
+  riseSetConvention = kRiseSetNew;
+  refractionModel = 0;
+  pressure = kPressureDefault;
+  temperature = kTemperatureDefault;
+  ut1MinusUtc = 0;
 
-  // The present UTC clock reading, stored as is (no conversion to the record's scale).
-  CxtDateTime now;
-  now.SetNow();
-  CalendarFields f;
-  now.GetComponents(f);
-  epoch = EpochRecord{f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond, 1};
+  // The present instant, read on the UTC clock and expressed in the record's scale.
+  epoch = NowInScale(*this);
 
   // 2°39'16" East, 49°35'23" North, 104 m.
   site = SiteRecord{-1, 2, 39, 16, 0, 1, 49, 35, 23, 0, 104, 1};
   iteration = IterationRecord{};
   units = DisplayUnits{};
   computedValues = ComputedValues{};
+}
+
+void COrbitaneDocParam::SelectOriginalObserverModels() {
+  lunarTheory = kLunarElp2000;
+  magnitudeModel = 1;
+  riseSetConvention = 1;
+  refractionModel = 0;
+  pressure = kPressureDefault;
+  temperature = kTemperatureDefault;
+  ut1MinusUtc = 0;
 }
 
 bool COrbitaneDocParam::SiteToAngles(double* longitude, double* latitude,

@@ -122,6 +122,9 @@ enum class ParamEnum {
   TaiUtcModel,
   SiderealTimeModel,
   LunarTheory,
+  MagnitudeModel,
+  RiseSetConvention,
+  RefractionModel,
   DistanceUnit,
   AngleFormat,
   DateFormat,
@@ -167,6 +170,13 @@ class COrbitaneDocParam {
   static constexpr int32_t kPrecessionIau2006 = 8;
   static constexpr int32_t kNutationIau2006A = 6;
   static constexpr int32_t kSidereal2000 = 2;
+  // Observers' models: the modern ones for a new document, the original ones (and no
+  // refraction) for a document of an earlier version.
+  static constexpr int32_t kTimeModelNew = 2;         // "IERS" (1 is "Standard 1")
+  static constexpr int32_t kMagnitudeModelNew = 2;    // 2018 (1 is the original formulas)
+  static constexpr int32_t kRiseSetNew = 2;           // upper limb, standard refraction
+  static constexpr int32_t kPressureDefault = 10100;  // tenths of hPa: 1010 hPa
+  static constexpr int32_t kTemperatureDefault = 100; // tenths of a degree C: 10 degrees C
 
   COrbitaneDocParam();
   virtual ~COrbitaneDocParam() = default;
@@ -183,7 +193,7 @@ class COrbitaneDocParam {
   enum class LoadResult { Ok, EndOfData, BadVersion };
   // Loading with the reason of a failure; versionRead gets the file's version number.
   LoadResult Load(CxArchive& archive, int32_t* versionRead = nullptr);
-  // Always writes version 4 with the full layout.
+  // Always writes the current version with the full layout.
   bool Store(CxArchive& archive) const;
 
   // Longitude (radians, negative East), latitude (radians, negative South) and altitude
@@ -211,16 +221,26 @@ class COrbitaneDocParam {
   int32_t precessionModel = kPrecessionIau2006;
   int32_t nutationModel = kNutationIau2006A;
   int32_t tdbTtModel = 1;
-  int32_t taiUtcModel = 1;
+  int32_t taiUtcModel = kTimeModelNew;
   int32_t siderealTimeModel = kSidereal2000;  // not stored in files
-  // LunarTheory: new documents use ELP/MPP02 (DE405); a file before version 4 names none and
-  // is read as ELP2000-82B.
-  int32_t lunarTheory = kLunarElpMpp02De405;
   EpochRecord epoch;
   SiteRecord site;
   IterationRecord iteration;
   DisplayUnits units;
   ComputedValues computedValues;
+  // From version 4.
+  // LunarTheory: new documents use ELP/MPP02 (DE405); a file before version 4 names none and
+  // is read as ELP2000-82B.
+  int32_t lunarTheory = kLunarElpMpp02De405;
+  int32_t magnitudeModel = kMagnitudeModelNew; // MagnitudeModel (engine/physical.h)
+  int32_t riseSetConvention = kRiseSetNew;     // RiseSetConvention (engine/rise_set.h)
+  int32_t refractionModel = 0;                 // RefractionModel (engine/refraction.h), 0 none
+  int32_t pressure = kPressureDefault;         // tenths of hPa, for the refraction
+  int32_t temperature = kTemperatureDefault;   // tenths of a degree Celsius, for the refraction
+  int32_t ut1MinusUtc = 0;                     // microseconds, under the time model "IERS"
+
+  // The models of the records of versions 1 to 3: what such a document computed with.
+  void SelectOriginalObserverModels();
 };
 
 }  // namespace orbitane

@@ -45,8 +45,10 @@ bool StoreRecord(const COrbitaneDocParam& p, CxArchive& ar) {
   for (uint8_t f : {c.coordinates, c.riseTransitSet, c.diameterMagnitude,
                     c.elongationPhaseFraction, c.twilights})
     ar.WriteByte(f ? 1 : 0);
-  // Version 4.
-  ar.WriteInt32(p.lunarTheory);
+  // Version 4: the lunar theory, then the observer's models.
+  for (int32_t v : {p.lunarTheory, p.magnitudeModel, p.riseSetConvention, p.refractionModel,
+                    p.pressure, p.temperature, p.ut1MinusUtc})
+    ar.WriteInt32(v);
   return ar.Ok();
 }
 
@@ -113,16 +115,21 @@ COrbitaneDocParam::LoadResult COrbitaneDocParam::Load(CxArchive& ar, int32_t* ve
                        &c.elongationPhaseFraction, &c.twilights})
       ReadFlag(ar, *f);
   }
-  // Version 4: the lunar theory. An earlier file names none and was computed with
-  // ELP2000-82B; a value the program does not know is read the same way.
-  p.lunarTheory = kLunarElp2000;
   if (fileVersion >= 4) {
-    ar.ReadInt32(p.lunarTheory);
-    if (p.lunarTheory != kLunarElpMpp02De405 && p.lunarTheory != kLunarElpMpp02Llr) p.lunarTheory = kLunarElp2000;
+    for (int32_t* v : {&p.lunarTheory, &p.magnitudeModel, &p.riseSetConvention,
+                       &p.refractionModel, &p.pressure, &p.temperature, &p.ut1MinusUtc})
+      ar.ReadInt32(*v);
+    // A lunar theory the program does not know is read as the first one.
+    if (p.lunarTheory != kLunarElpMpp02De405 && p.lunarTheory != kLunarElpMpp02Llr)
+      p.lunarTheory = kLunarElp2000;
+  } else {
+    // Earlier documents were computed with the original models (ELP2000-82B among them):
+    // they keep them, and their results stay the same.
+    p.SelectOriginalObserverModels();
   }
   if (!ar.Ok()) return LoadResult::EndOfData;
-  // Every record in memory is a version 4 record (a later version reads as version 4), and
-  // the writer always writes the full layout.
+  // Every record in memory is of the current version (a later version reads as this one),
+  // and the writer always writes the full layout.
   p.version = kCurrentVersion;
   *this = p;
   return LoadResult::Ok;

@@ -1,7 +1,12 @@
 #include "calculation/page_data.h"
 
 #include "calculation/formatters.h"
+#include "calculation/observer_fields.h"
 #include "calculation/text_fill.h"
+#include "common/date_time.h"
+#include "engine/leap_seconds.h"
+#include "engine/refraction.h"
+#include "engine/time_scales.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -33,6 +38,34 @@ std::string ComputedValuesText(const COrbitaneDocParam& param) {
   return text;
 }
 
+std::string TimeModelText(const COrbitaneDocParam& param) {
+  std::string text = EnumText(ParamEnum::TaiUtcModel, param.taiUtcModel);
+  if (param.taiUtcModel != kTimeModelIers) return text;
+  if (param.ut1MinusUtc != 0)
+    text += " (" + std::string(LoadString(35115)) + " " +
+            FormatObserverField(ObserverFields()[2], param.ut1MinusUtc) + ")";
+  // A first epoch beyond the leap second list's expiry: the last offset is an assumption.
+  const int expiryMjd = ActiveLeapSeconds().expiryMjd;
+  const double firstJd = EpochJulianDay(param, 0);
+  if (param.epoch.isSet == 1 && firstJd - 2400000.5 > expiryMjd + 1) {
+    CxtDateTime expiry;
+    expiry.SetCount((static_cast<int64_t>(expiryMjd) * 2 + 4800001) * (CxtDateTime::kMicrosecondsPerDay / 2));
+    CalendarFields f;
+    expiry.GetComponents(f);
+    text += " (" + FillString(1135, {FormatPadded(f.year, 4) + "/" + FormatPadded(f.month, 2) + "/" +
+                                      FormatPadded(f.day, 2)}) + ")";
+  }
+  return text;
+}
+
+std::string RefractionText(const COrbitaneDocParam& param) {
+  std::string text = EnumText(ParamEnum::RefractionModel, param.refractionModel);
+  if (param.refractionModel == kRefractionSaemundsson)
+    text += ", " + FormatObserverField(ObserverFields()[0], param.pressure) + " " + LoadString(1133) +
+            ", " + FormatObserverField(ObserverFields()[1], param.temperature) + " " + LoadString(1134);
+  return text;
+}
+
 void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
                            const std::string& pageDataFolder) {
   page.title = LoadString(1000);
@@ -60,9 +93,12 @@ void BuildParameterSection(PageData& page, const COrbitaneDocParam& p,
       {1106, EnumText(ParamEnum::PrecessionModel, p.precessionModel)},
       {1107, EnumText(ParamEnum::NutationModel, p.nutationModel)},
       {1108, EnumText(ParamEnum::TdbTtModel, p.tdbTtModel)},
-      {1109, EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel)},
+      {1109, TimeModelText(p)},
       {1110, EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel)},
       {1119, EnumText(ParamEnum::LunarTheory, p.lunarTheory)},
+      {1130, EnumText(ParamEnum::MagnitudeModel, p.magnitudeModel)},
+      {1131, EnumText(ParamEnum::RiseSetConvention, p.riseSetConvention)},
+      {1132, RefractionText(p)},
       {1111, ComputedValuesText(p)},
   };
   // The credit line names the lunar theory the results come from.

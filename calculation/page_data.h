@@ -49,5 +49,9 @@ CalculationOutcome RunCalculationForPage(const COrbitaneDocParam& param, PageDat
 std::string IterationText(const COrbitaneDocParam& param);
 // Labels of the computed values that are set, joined by "<br />".
 std::string ComputedValuesText(const COrbitaneDocParam& param);
+// The time model, with UT1 - UTC when it is set; the refraction, with its pressure and
+// temperature when it is on.
+std::string TimeModelText(const COrbitaneDocParam& param);
+std::string RefractionText(const COrbitaneDocParam& param);
 
 }  // namespace orbitane

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "calculation/epoch_range.h"
+#include "calculation/observer_fields.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -55,6 +56,10 @@ const std::vector<Field>& Fields() {
       {"siderealTimeModel", Check::Enum, ParamEnum::SiderealTimeModel,
        Setter(&P::siderealTimeModel)},
       {"lunarTheory", Check::Enum, ParamEnum::LunarTheory, Setter(&P::lunarTheory)},
+      {"magnitudeModel", Check::Enum, ParamEnum::MagnitudeModel, Setter(&P::magnitudeModel)},
+      {"riseSetConvention", Check::Enum, ParamEnum::RiseSetConvention,
+       Setter(&P::riseSetConvention)},
+      {"refractionModel", Check::Enum, ParamEnum::RefractionModel, Setter(&P::refractionModel)},
       {"iteration.count", Check::UInt32, kNoEnum, Setter(&P::iteration, &IterationRecord::count)},
       {"iteration.step", Check::Int32, kNoEnum, Setter(&P::iteration, &IterationRecord::step)},
       {"iteration.unit", Check::Enum, ParamEnum::IterationUnit,
@@ -332,6 +337,7 @@ std::vector<std::string> ParamFieldNames() {
       names.push_back("site");
     }
   }
+  for (const ObserverField& f : ObserverFields()) names.push_back(f.name);
   return names;
 }
 
@@ -344,6 +350,16 @@ bool SetParamField(COrbitaneDocParam& param, std::string_view name, std::string_
   if (value.size() > kMaxValueLength)
     return Fail(error, "Valeur refusée pour " + Quoted(name) + " : plus de " +
                            std::to_string(kMaxValueLength) + " caractères.");
+  for (const ObserverField& f : ObserverFields()) {
+    if (name != f.name) continue;
+    int32_t v = 0;
+    if (!ParseObserverField(f, value, v))
+      return Fail(error, "Valeur " + Quoted(value) + " refusée pour " + Quoted(name) + " : nombre de " +
+                             FormatObserverField(f, static_cast<int32_t>(f.lowest)) + " à " +
+                             FormatObserverField(f, static_cast<int32_t>(f.highest)) + " attendu.");
+    param.*(f.field) = v;
+    return true;
+  }
   if (name == "epoch") return SetEpoch(param, value, error);
   if (name == "site") return SetSite(param, value, error);
   const Field* field = nullptr;

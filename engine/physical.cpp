@@ -1,5 +1,6 @@
 #include "engine/physical.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -57,7 +58,8 @@ bool Compute(PositionEngine& engine, const PositionRequest& r0, PhysicalQuantiti
     engine.SetRequest(&q, engine.DataDirectory());
     double d = 0;
     if (engine.ComputeDistance(d) != EngineStatus::Ok) return false;
-    out = {0, 0, 1, static_cast<float>(ApparentDiameter(kind, id, d)), -26.7f};
+    out = {0, 0, 1, static_cast<float>(ApparentDiameter(kind, id, d)),
+           r0.models.magnitude == kMagnitude2018 ? -26.74f : -26.7f};
     return true;
   }
 
@@ -83,17 +85,31 @@ bool Compute(PositionEngine& engine, const PositionRequest& r0, PhysicalQuantiti
   const double phase = std::fabs(cosI) <= 1 ? std::acos(cosI) : 0;
 
   double rPrime = r / kMetresPerAu, deltaPrime = delta / kMetresPerAu, ring = 0;
+  const bool modern = r0.models.magnitude == kMagnitude2018;
+  MagnitudeGeometry geometry;
+  geometry.year = 2000.0 + 100.0 * r0.epoch;
   if (IsBody(kind, id, kBodyMoon)) {
-    rPrime = deltaPrime = delta / kEarthEquatorialRadius;
-  } else if (IsBody(kind, id, kBodySaturn)) {
+    if (!modern) rPrime = deltaPrime = delta / kEarthEquatorialRadius;
+  } else if (IsBody(kind, id, kBodySaturn) || (modern && IsBody(kind, id, kBodyUranus))) {
     Vector3 direction;
     double length = 0;
     q = Derived(r0, kind, id, kPlaneEquatorial, kCoordRectangular, kSystemAstrometricJ2000);
     if (!Rectangular(engine, q, direction, length)) return false;
-    ring = SaturnRingFactor(direction, r0.epoch);
+    if (IsBody(kind, id, kBodySaturn)) {
+      ring = SaturnRingFactor(direction, r0.epoch);
+    } else {
+      // The Sun's direction moves by less than a degree between the equator of date and that
+      // of J2000 over a century: far below what the latitude term can show.
+      geometry.uranusLatitude = UranusSubLatitude(direction, b - s);
+    }
   }
+  geometry.ringTilt = ring;
   float magnitude = 0;
-  VisualMagnitude(kind, id, phase, rPrime, deltaPrime, ring, magnitude);
+  if (modern) {
+    VisualMagnitude2018(kind, id, phase, rPrime, deltaPrime, geometry, magnitude);
+  } else {
+    VisualMagnitude(kind, id, phase, rPrime, deltaPrime, ring, magnitude);
+  }
 
   out.elongation = static_cast<float>(elongation);
   out.phaseAngle = static_cast<float>(phase);
@@ -165,6 +181,78 @@ bool VisualMagnitude(int32_t bodyKind, int32_t bodyId, double phaseAngle, double
   }
   magnitude = static_cast<float>(m);
   return true;
+}
+
+bool VisualMagnitude2018(int32_t bodyKind, int32_t bodyId, double phaseAngle, double sunDistance,
+                         double earthDistance, const MagnitudeGeometry& geometry, float& magnitude) {
+  const double a = phaseAngle / kDegree;  // degrees
+  const double l = 5 * std::log10(sunDistance * earthDistance);
+  double m = 0;
+  if (bodyKind == kBodyKindDwarfPlanet && bodyId == kBodyPluto) {
+    m = l - 1.01;
+  } else if (bodyKind != kBodyKindSolarSystem) {
+    magnitude = 0;
+    return false;
+  } else {
+    switch (bodyId) {
+      case kBodySun: m = -26.74; break;
+      case kBodyMercury:
+        m = l - 0.613 + a * (6.3280e-2 + a * (-1.6336e-3 + a * (3.3644e-5 + a * (-3.4265e-7 + a * (1.6893e-9 + a * -3.0334e-12)))));
+        break;
+      case kBodyVenus:
+        m = a < 163.7 ? l - 4.384 + a * (-1.044e-3 + a * (3.687e-4 + a * (-2.814e-6 + a * 8.938e-9)))
+                      : l + 236.05828 + a * (-2.81914 + a * 8.39034e-3);
+        break;
+      case kBodyMoon: m = l + 0.21 + 0.026 * a + 4e-9 * a * a * a * a; break;
+      case kBodyMars:
+        m = a <= 50 ? l - 1.601 + a * (2.267e-2 - 1.302e-4 * a) : l - 0.367 + a * (-2.573e-2 + 3.445e-4 * a);
+        break;
+      case kBodyJupiter:
+        if (a <= 12) {
+          m = l - 9.395 + a * (-3.7e-4 + 6.16e-4 * a);
+        } else {
+          const double x = a / 180.0;
+          m = l - 9.428 - 2.5 * std::log10(1 + x * (-1.507 + x * (-0.363 + x * (-0.062 + x * (2.809 - 1.876 * x)))));
+        }
+        break;
+      case kBodySaturn:
+        // Globe and rings as seen from the Earth (phase angles up to 6.5 degrees, ring tilt up
+        // to 27 degrees); the globe alone beyond.
+        if (a <= 6.5) {
+          const double sinB = geometry.ringTilt;
+          m = l - 8.914 - 1.825 * sinB + 0.026 * a - 0.378 * sinB * std::exp(-2.25 * a);
+        } else {
+          m = l - 8.94 + a * (2.446e-4 + a * (2.672e-4 + a * (-1.505e-6 + a * 4.767e-9)));
+        }
+        break;
+      case kBodyUranus:
+        m = l - 7.110 - 8.4e-4 * geometry.uranusLatitude;
+        if (a > 3.1) m += a * (6.587e-3 + 1.045e-4 * a);  // beyond the phase angles seen from the Earth
+        break;
+      case kBodyNeptune: {
+        const double y = geometry.year;
+        m = l + (y > 2000 ? -7.00 : y < 1980 ? -6.89 : -6.89 - 0.0054 * (y - 1980));
+        if (a > 1.9) m += a * (7.944e-3 + 9.617e-5 * a);
+        break;
+      }
+      default: magnitude = 0; return false;
+    }
+  }
+  magnitude = static_cast<float>(m);
+  return true;
+}
+
+double UranusSubLatitude(const Vector3& fromEarthJ2000, const Vector3& fromSunJ2000) {
+  const Vector3 pole = FromSpherical(257.311 * kDegree, -15.175 * kDegree, 1.0);
+  constexpr double kFlatteningFactor = (1 - 0.02293) * (1 - 0.02293);  // (1 - f)^2
+  auto latitude = [&](const Vector3& towardsUranus) {
+    const double length = Length(towardsUranus);
+    if (length == 0) return 0.0;
+    // The observer is seen from Uranus in the opposite direction.
+    const double centric = std::asin(std::clamp(-Dot(pole, towardsUranus) / length, -1.0, 1.0));
+    return std::fabs(std::atan(std::tan(centric) / kFlatteningFactor)) / kDegree;
+  };
+  return (latitude(fromEarthJ2000) + latitude(fromSunJ2000)) / 2;
 }
 
 bool ComputePhysical(PositionEngine& engine, PhysicalQuantities& quantities) {

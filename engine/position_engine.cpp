@@ -1,7 +1,9 @@
 #include "engine/position_engine.h"
 
 #include "engine/orientation.h"
+#include "engine/refraction.h"
 #include "engine/sidereal_time.h"
+#include "engine/spherical.h"
 #include "engine/time_scales.h"
 
 namespace orbitane {
@@ -16,6 +18,14 @@ bool UsesLightTime(const PositionRequest& r) {
 
 bool IsLocal(const PositionRequest& r) {
   return r.coordinateType == kCoordHour || r.coordinateType == kCoordHorizontal;
+}
+
+// The horizontal vector with its altitude raised by the refraction; the azimuth and the
+// distance are kept.
+Vector3 Refracted(const Vector3& horizontal, const ModelSet& models) {
+  const SphericalCoordinates s = ToSpherical(horizontal);
+  const double refraction = RefractionOfTrueAltitude(s.latitude, models.pressure, models.temperature);
+  return FromSpherical(s.longitude, s.latitude + refraction, s.distance);
 }
 
 }  // namespace
@@ -120,6 +130,7 @@ EngineStatus PositionEngine::ComputePosition() {
     result_ = ToHourCoordinates(result_, r.siderealTime, r.observer);
   } else if (r.coordinateType == kCoordHorizontal) {
     result_ = ToHorizontalCoordinates(result_, r.siderealTime, r.observer);
+    if (r.models.refraction == kRefractionSaemundsson) result_ = Refracted(result_, r.models);
   }
   return EngineStatus::Ok;
 }

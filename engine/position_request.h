@@ -49,14 +49,23 @@ constexpr int32_t kRequestKindPosition = 2;
 // Lunar theories (the document's "Théorie lunaire"); 0 stands for the first.
 enum LunarTheory : int32_t { kLunarElp2000 = 1, kLunarElpMpp02De405 = 2, kLunarElpMpp02Llr = 3 };
 
-// The model selectors: the five of the parameters, in this order, then the lunar theory.
+// The model selectors: the five of the parameters, in this order, then the lunar theory and
+// the observer's models.
 struct ModelSet {
   int32_t precession = 0;  // 1..8
   int32_t nutation = 0;    // 1..6
   int32_t tdbMinusTt = 0;  // 1 = "1990l"
-  int32_t deltaT = 0;      // 1 = "Standard 1"
+  int32_t deltaT = 0;      // TimeModel (engine/time_scales.h): 1 = "Standard 1", 2 = "IERS"
   int32_t sidereal = 0;    // 1 = 1982, 2 = 2000
   int32_t lunarTheory = 0;  // LunarTheory; 0 as 1 (ELP2000-82B)
+  // Observer's models. Zero values give the original behaviour: the first magnitude
+  // formulas, rise and set of the centre at -0.61 degrees, no refraction.
+  int32_t magnitude = 0;   // MagnitudeModel (engine/physical.h)
+  int32_t riseSet = 0;     // RiseSetConvention (engine/rise_set.h)
+  int32_t refraction = 0;  // RefractionModel (engine/refraction.h)
+  double pressure = 1010.0;   // hPa, for the refraction
+  double temperature = 10.0;  // degrees Celsius, for the refraction
+  double ut1MinusUtc = 0;     // seconds, under the time model "IERS"
 };
 
 struct ObserverSite {

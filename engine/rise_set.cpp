@@ -21,17 +21,26 @@ enum class Direction { Rising, Transit, Setting };
 
 struct EventShape {
   Direction direction;
-  double altitude;  // radians, unused for the transit
+  double altitude;        // radians, unused for the transit
+  bool standard = false;  // rise or set: the convention chosen applies
 };
+
+// The standard convention: refraction at the horizon 34', the Sun's semidiameter 16', the
+// Moon's semidiameter 0.2725 of its horizontal parallax.
+constexpr double kStandardRefractionAltitude = -0.5667 * kDegree;
+constexpr double kSunUpperLimbAltitude = -0.8333 * kDegree;
+constexpr double kMoonParallaxFactor = 0.7275;
+constexpr int kMostRefinements = 12;
+constexpr double kSettledHours = 0.05 / 3600.0;
 
 bool ShapeOf(int kind, EventShape& shape) {
   switch (kind) {
     case kEventAstronomicalDawn: shape = {Direction::Rising, -18 * kDegree}; return true;
     case kEventNauticalDawn: shape = {Direction::Rising, -12 * kDegree}; return true;
     case kEventCivilDawn: shape = {Direction::Rising, -6 * kDegree}; return true;
-    case kEventRise: shape = {Direction::Rising, -0.61 * kDegree}; return true;
+    case kEventRise: shape = {Direction::Rising, -0.61 * kDegree, true}; return true;
     case kEventTransit: shape = {Direction::Transit, 0}; return true;
-    case kEventSet: shape = {Direction::Setting, -0.61 * kDegree}; return true;
+    case kEventSet: shape = {Direction::Setting, -0.61 * kDegree, true}; return true;
     case kEventCivilDusk: shape = {Direction::Setting, -6 * kDegree}; return true;
     case kEventNauticalDusk: shape = {Direction::Setting, -12 * kDegree}; return true;
     case kEventAstronomicalDusk: shape = {Direction::Setting, -18 * kDegree}; return true;
@@ -41,20 +50,19 @@ bool ShapeOf(int kind, EventShape& shape) {
 
 // Universal and terrestrial time of the day start t0 given in the run's scale.
 bool DayStartTimes(const RiseSetContext& c, double t0, double& tu, double& tt) {
-  const bool deltaT = c.models.deltaT == 1;
   const bool tdbTt = c.models.tdbMinusTt == 1;
   switch (c.timeScale) {
     case kScaleUtc:
-      tu = t0;
-      tt = deltaT ? t0 + DeltaT(t0) / 86400.0 / kDaysPerCentury : t0;
+      tu = Ut1OfUtc(c.models, t0);
+      tt = t0 + TtMinusUtc(c.models, t0) / 86400.0 / kDaysPerCentury;
       return true;
     case kScaleTt:
       tt = t0;
-      tu = deltaT ? t0 - DeltaT(t0) / 86400.0 / kDaysPerCentury : t0;
+      tu = Ut1OfTt(c.models, t0);
       return true;
     case kScaleTdb:
       tt = tdbTt ? t0 - TdbMinusTt(t0) / 8.64e10 / kDaysPerCentury : t0;
-      tu = deltaT ? tt - DeltaT(tt) / 86400.0 / kDaysPerCentury : tt;
+      tu = Ut1OfTt(c.models, tt);
       return true;
     default:
       return false;
@@ -85,7 +93,7 @@ class EventSearch {
     if (shape_.direction != Direction::Transit) {
       // A body at the Earth's centre (the Earth itself) has no horizontal parallax.
       if (!(place_.distance > kEarthEquatorialRadius)) return false;
-      const double altitude = shape_.altitude + std::asin(kEarthEquatorialRadius / place_.distance);
+      const double altitude = EventAltitude(place_.distance);
       const double k = (std::sin(altitude) - std::sin(phi) * std::sin(place_.latitude)) /
                        (std::cos(phi) * std::cos(place_.latitude));
       h0 = k < -1 ? std::numbers::pi : k > 1 ? 0 : std::acos(k);
@@ -99,19 +107,37 @@ class EventSearch {
     return true;
   }
 
-  // Three refinements from a starting value; the last two values of the sequence.
+  // Refinements from a starting value (three fixed ones under the original convention,
+  // until the value settles under the standard one); the last two values of the sequence.
   bool Refine(double start, double& previous, double& last) {
+    const bool settle = UpperLimb();
     double hours = start, g = 0;
     previous = last = start;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (settle ? kMostRefinements : 3); ++i) {
       previous = hours;
       if (!Hours(hours, hours, g)) return false;
       last = hours;
+      if (settle && i >= 2 && std::fabs(last - previous) < kSettledHours) break;
     }
     return true;
   }
 
  private:
+  bool UpperLimb() const {
+    return c_.models.riseSet == kRiseSetUpperLimb && shape_.standard;
+  }
+
+  // Altitude of the body's centre at the event, from its geocentric distance.
+  double EventAltitude(double distance) const {
+    const double parallax = std::asin(kEarthEquatorialRadius / distance);
+    if (!UpperLimb()) return shape_.altitude + parallax;
+    const PositionRequest& q = c_.request;
+    if (q.bodyKind == kBodyKindSolarSystem && q.bodyId == kBodySun) return kSunUpperLimbAltitude;
+    if (q.bodyKind == kBodyKindSolarSystem && q.bodyId == kBodyMoon)
+      return kMoonParallaxFactor * parallax + kStandardRefractionAltitude;
+    return kStandardRefractionAltitude;
+  }
+
   RiseSetContext& c_;
   EventShape shape_;
   double t0_;

@@ -23,6 +23,20 @@ enum EventKind : int {
   kEventAstronomicalDusk = 8,
 };
 
+// The altitude at which a body rises and sets (the twilights are always those of the
+// Sun's centre at -6, -12 and -18 degrees).
+enum RiseSetConvention : int32_t {
+  // The centre at -0.61 degrees, to which the horizontal parallax is added; three fixed
+  // refinements. The original convention (also for 0 and any unknown value).
+  kRiseSetCentre = 1,
+  // The upper limb touching the horizon through the standard refraction of 34 arcminutes,
+  // as in the Astronomical Almanac and J. Meeus, Astronomical Algorithms (1998), chapter 15:
+  // the centre at -0.8333 degrees for the Sun (semidiameter 16'), at 0.7275 x the horizontal
+  // parallax - 0.5667 degrees for the Moon, at -0.5667 degrees for the planets and Pluto.
+  // Refined until the time settles (to 0.05 s, at most 12 steps).
+  kRiseSetUpperLimb = 2,
+};
+
 struct RiseSetContext {
   PositionEngine* engine = nullptr;
   PositionRequest request;  // private copy, rewritten by every search; carries the observer

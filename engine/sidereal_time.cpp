@@ -35,7 +35,11 @@ bool Gast(PositionRequest& request) {
   if (request.siderealDone) return true;
   if (!request.tdbResolved && !ResolveEpoch(request)) return false;
   const double tdb = request.epochTdb;
-  const double tu = request.models.deltaT == 1 ? tdb - DeltaT(tdb) / 86400.0 / 36525.0 : tdb;
+  // UT1 from the epoch: exact from the kept UTC epoch under "IERS"; otherwise through TT (TDB
+  // standing for TT, as the 1.7 ms between them does not matter here).
+  const double tu = request.models.deltaT == kTimeModelIers && request.utcKept
+                        ? Ut1OfUtc(request.models, request.epochUtc)
+                        : Ut1OfTt(request.models, tdb);
   double gmst;
   switch (request.models.sidereal) {
     case 1: gmst = Gmst1982(tu); break;

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "engine/leap_seconds.h"
+#include "engine/observed_delta_t.h"
+
 namespace orbitane {
 namespace {
 
 constexpr double kDaysPerCentury = 36525.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMicrosecondsPerDay = 8.64e10;
+constexpr double kJ2000 = 2451545.0;
+constexpr double kMjdZero = 2400000.5;
+constexpr double kTtMinusTai = 32.184;
 
 // Long-term parabola about 1820; u in centuries.
 float Parabola(float y) {
@@ -88,10 +94,51 @@ double TdbMinusTt(double T) {
          10.215672 * T * std::sin(628.307585 * T + 4.249032);
 }
 
+double IersTtMinusUtc(double T) {
+  const double mjd = kJ2000 + kDaysPerCentury * T - kMjdZero;
+  double taiMinusUtc = 0;
+  if (TaiMinusUtc(ActiveLeapSeconds(), mjd, taiMinusUtc)) return kTtMinusTai + taiMinusUtc;
+  return ObservedDeltaT(2000.0 + 100.0 * T);
+}
+
+double TtMinusUtc(const ModelSet& models, double utc) {
+  switch (models.deltaT) {
+    case kTimeModelStandard1: return DeltaT(utc);
+    case kTimeModelIers: return IersTtMinusUtc(utc);
+    default: return 0;
+  }
+}
+
+double UtcOfTt(const ModelSet& models, double tt) {
+  switch (models.deltaT) {
+    case kTimeModelStandard1: return tt - DeltaT(tt) / kSecondsPerDay / kDaysPerCentury;
+    case kTimeModelIers: {
+      // Fixed point: the offset changes by at most a second at a leap second, so three
+      // steps settle everywhere but inside the leap second itself.
+      double utc = tt;
+      for (int i = 0; i < 3; ++i) utc = tt - IersTtMinusUtc(utc) / kSecondsPerDay / kDaysPerCentury;
+      return utc;
+    }
+    default: return tt;
+  }
+}
+
+double Ut1OfUtc(const ModelSet& models, double utc) {
+  if (models.deltaT != kTimeModelIers) return utc;
+  const double mjd = kJ2000 + kDaysPerCentury * utc - kMjdZero;
+  if (!(mjd >= kUtcStartMjd)) return utc;  // before UTC, "UTC" is UT already
+  return utc + models.ut1MinusUtc / kSecondsPerDay / kDaysPerCentury;
+}
+
+double Ut1OfTt(const ModelSet& models, double tt) {
+  // "Standard 1" keeps its own one-step form: TT - ΔT(TT).
+  if (models.deltaT == kTimeModelStandard1) return tt - DeltaT(tt) / kSecondsPerDay / kDaysPerCentury;
+  return Ut1OfUtc(models, UtcOfTt(models, tt));
+}
+
 bool ResolveEpoch(PositionRequest& request) {
   if (request.tdbResolved) return true;
   if (request.requestKind != kRequestKindPosition) return false;
-  const bool deltaT = request.models.deltaT == 1;
   const bool tdbMinusTt = request.models.tdbMinusTt == 1;
   const double T = request.epoch;
   double tt;
@@ -99,7 +146,7 @@ bool ResolveEpoch(PositionRequest& request) {
     case kScaleUtc:
       request.epochUtc = T;
       request.utcKept = true;
-      tt = deltaT ? T + DeltaT(T) / kSecondsPerDay / kDaysPerCentury : T;
+      tt = T + TtMinusUtc(request.models, T) / kSecondsPerDay / kDaysPerCentury;
       break;
     case kScaleTt:
       tt = T;

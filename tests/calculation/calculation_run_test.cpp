@@ -75,6 +75,12 @@ TEST(EpochSeries, FillRequestCopiesTheParameters) {
   p.coordinateSystem = 6;
   p.siderealTimeModel = 1;
   p.lunarTheory = kLunarElpMpp02Llr;
+  p.magnitudeModel = 1;
+  p.riseSetConvention = 1;
+  p.refractionModel = 1;
+  p.pressure = 9985;
+  p.temperature = -52;
+  p.ut1MinusUtc = -123400;
   PositionRequest r;
   r.tdbResolved = r.utcKept = r.siderealDone = true;
   r.observer.longitude = 0.25;
@@ -93,9 +99,15 @@ TEST(EpochSeries, FillRequestCopiesTheParameters) {
   EXPECT_EQ(r.models.precession, 8);
   EXPECT_EQ(r.models.nutation, 6);
   EXPECT_EQ(r.models.tdbMinusTt, 1);
-  EXPECT_EQ(r.models.deltaT, 1);
+  EXPECT_EQ(r.models.deltaT, 2);
   EXPECT_EQ(r.models.lunarTheory, 3);
   EXPECT_EQ(r.models.sidereal, 1);
+  EXPECT_EQ(r.models.magnitude, 1);
+  EXPECT_EQ(r.models.riseSet, 1);
+  EXPECT_EQ(r.models.refraction, 1);
+  EXPECT_DOUBLE_EQ(r.models.pressure, 998.5);
+  EXPECT_DOUBLE_EQ(r.models.temperature, -5.2);
+  EXPECT_DOUBLE_EQ(r.models.ut1MinusUtc, -0.1234);
   EXPECT_EQ(r.observer.longitude, 0.25);
 }
 
@@ -206,6 +218,9 @@ TEST(EpochSeries, EarthAndMoonDropTheColumnsThatDoNotApply) {
 
 TEST(EpochSeries, SunEventsFallInTheDayOfTheEpoch) {
   COrbitaneDocParam p = FixedParam();
+  // The original models: the magnitude below is that of the original formulas.
+  p.SelectOriginalObserverModels();
+  p.taiUtcModel = 1;
   p.bodyId = kBodySun;
   p.centre = kCentreTopocentric;
   p.coordinateSystem = kSystemApparent;

@@ -42,6 +42,13 @@ COrbitaneDocParam Distinct() {
   p.units = DisplayUnits{7, 2, 3, 4, 2, 3, 4, 1, 5, 1, 0};
   p.computedValues = ComputedValues{0, 1, 1, 1, 1};
   p.lunarTheory = kLunarElpMpp02Llr;
+  p.taiUtcModel = 1;
+  p.magnitudeModel = 1;
+  p.riseSetConvention = 1;
+  p.refractionModel = 1;
+  p.pressure = 9876;
+  p.temperature = -123;
+  p.ut1MinusUtc = -456789;
   return p;
 }
 
@@ -57,6 +64,8 @@ TEST_F(DocFileTest, NewDocumentWritesTheFixedLayout) {
   const std::string bytes = ReadBytes(path_);
   ASSERT_EQ(bytes.size(), kDocFileSizeV4);
   EXPECT_EQ(bytes.substr(0, 12), Bytes({4, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0}));
+  // The time model "IERS" in the fifteenth integer.
+  EXPECT_EQ(bytes.substr(56, 4), Bytes({2, 0, 0, 0}));
   // Site: sign and degrees, the degrees again, minutes, seconds, hundredths; altitude; set.
   EXPECT_EQ(bytes.substr(75, 18), Bytes({0xFF, 2, 2, 0x27, 0x10, 0, 1, 0x31, 0x31, 0x23, 0x17, 0,
                                          0x68, 0, 1, 0, 0, 0}));
@@ -65,8 +74,10 @@ TEST_F(DocFileTest, NewDocumentWritesTheFixedLayout) {
   // Iteration: count 1, step 1, unit 4, enabled 1; then the ten units and five flags.
   EXPECT_EQ(bytes.substr(93, 16), Bytes({1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(bytes.substr(149, 5), Bytes({1, 0, 0, 0, 0}));
-  // Version 4: the lunar theory, ELP/MPP02 (DE405) for a new document.
-  EXPECT_EQ(bytes.substr(154), Bytes({2, 0, 0, 0}));
+  // Version 4: the lunar theory, ELP/MPP02 (DE405) for a new document (2), magnitudes 2018
+  // (2), standard rise and set (2), no refraction, 1010.0 hPa, 10.0 degrees C, UT1 - UTC 0.
+  EXPECT_EQ(bytes.substr(154), Bytes({2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x74, 0x27, 0, 0,
+                                      0x64, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DocFileTest, ReopenGivesTheSameRecord) {
@@ -106,7 +117,8 @@ TEST_F(DocFileTest, EmptyFileChangesNothing) {
 TEST_F(DocFileTest, ShortFilesLeaveTheRecordWhole) {
   ASSERT_EQ(SaveDocumentFile(path_, Distinct()), DocFileStatus::Ok);
   const std::string full = ReadBytes(path_);
-  for (size_t size : {size_t{1}, size_t{3}, size_t{4}, size_t{100}, size_t{146}, size_t{153}, size_t{154}, size_t{157}}) {
+  for (size_t size : {size_t{1}, size_t{3}, size_t{4}, size_t{100}, size_t{146}, size_t{153}, size_t{154},
+                      size_t{157}, size_t{170}, size_t{181}}) {
     WriteBytes(path_, full.substr(0, size));
     COrbitaneDocParam p;
     const COrbitaneDocParam before = p;
@@ -115,7 +127,7 @@ TEST_F(DocFileTest, ShortFilesLeaveTheRecordWhole) {
   }
 }
 
-TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionFour) {
+TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsTheCurrentVersion) {
   const COrbitaneDocParam source = Distinct();
   ASSERT_EQ(SaveDocumentFile(path_, source), DocFileStatus::Ok);
   const std::string full = ReadBytes(path_);
@@ -136,7 +148,7 @@ TEST_F(DocFileTest, OlderVersionsOpenAndSaveAsVersionFour) {
   const std::string resaved = ReadBytes(path_);
   EXPECT_EQ(resaved.size(), kDocFileSizeV4);
   EXPECT_EQ(resaved.substr(0, 4), Bytes({4, 0, 0, 0}));
-  EXPECT_EQ(resaved.substr(154), Bytes({1, 0, 0, 0}));
+  EXPECT_EQ(resaved.substr(154, 4), Bytes({1, 0, 0, 0}));
 
   // Version 3: the whole record but the lunar theory, read as ELP2000-82B whatever the
   // record held before.
@@ -175,7 +187,7 @@ TEST_F(DocFileTest, UnknownLunarTheoryReadsAsTheFirst) {
   }
 }
 
-TEST_F(DocFileTest, LaterVersionReadsAsVersionFour) {
+TEST_F(DocFileTest, LaterVersionReadsAsTheCurrentOne) {
   ASSERT_EQ(SaveDocumentFile(path_, Distinct()), DocFileStatus::Ok);
   std::string bytes = ReadBytes(path_);
   bytes[0] = 9;
@@ -213,7 +225,7 @@ TEST_F(DocFileTest, GarbageNeverLeavesHalfARecord) {
     if (status != DocFileStatus::Ok) {
       EXPECT_EQ(p, Distinct());
     } else {
-      EXPECT_EQ(p.version, 4);
+      EXPECT_EQ(p.version, COrbitaneDocParam::kCurrentVersion);
     }
   }
 }
@@ -227,6 +239,45 @@ TEST_F(DocFileTest, UnreadableAndUnwritablePaths) {
   // A failed save leaves the earlier file as it was.
   ASSERT_EQ(SaveDocumentFile(path_, p), DocFileStatus::Ok);
   EXPECT_EQ(ReadBytes(path_).size(), kDocFileSizeV4);
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+// Documents of versions 1 to 3 computed with the original observer's models: they open with
+// them, whatever the record held before, and keep their stored time model.
+TEST_F(DocFileTest, EarlierVersionsOpenWithTheOriginalModels) {
+  const COrbitaneDocParam source = Distinct();
+  ASSERT_EQ(SaveDocumentFile(path_, source), DocFileStatus::Ok);
+  const std::string full = ReadBytes(path_);
+  const std::string v3 = Bytes({3, 0, 0, 0}) + full.substr(4, kDocFileSizeV3 - 4);
+  const std::string v2 = Bytes({2, 0, 0, 0}) + full.substr(4, 137) + full.substr(149, 5);
+  for (const std::string& bytes : {v3, v2}) {
+    WriteBytes(path_, bytes);
+    COrbitaneDocParam p;  // a new record: the modern models
+    p.refractionModel = 1;
+    p.ut1MinusUtc = 5;
+    ASSERT_EQ(LoadDocumentFile(path_, p), DocFileStatus::Ok);
+    EXPECT_EQ(p.taiUtcModel, 1);  // "Standard 1", as stored
+    EXPECT_EQ(p.lunarTheory, 1);
+    EXPECT_EQ(p.magnitudeModel, 1);
+    EXPECT_EQ(p.riseSetConvention, 1);
+    EXPECT_EQ(p.refractionModel, 0);
+    EXPECT_EQ(p.pressure, 10100);
+    EXPECT_EQ(p.temperature, 100);
+    EXPECT_EQ(p.ut1MinusUtc, 0);
+  }
+  // A version 3 file naming the time model "IERS" keeps it.
+  std::string iers = v3;
+  iers[56] = 2;
+  WriteBytes(path_, iers);
+  COrbitaneDocParam q;
+  ASSERT_EQ(LoadDocumentFile(path_, q), DocFileStatus::Ok);
+  EXPECT_EQ(q.taiUtcModel, 2);
+  EXPECT_EQ(q.magnitudeModel, 1);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "calculation/doc_param.h"
 
+#include "calculation/epoch_now.h"
+#include "common/date_time.h"
+#include "engine/time_scales.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +27,14 @@ TEST(DocParam, NewRecordHoldsTheDefaults) {
   EXPECT_EQ(EnumText(ParamEnum::PrecessionModel, p.precessionModel), "UAI 2006 (ex P03)");
   EXPECT_EQ(EnumText(ParamEnum::NutationModel, p.nutationModel), "UAI 2006A");
   EXPECT_EQ(EnumText(ParamEnum::TdbTtModel, p.tdbTtModel), "1990l");
-  EXPECT_EQ(EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel), "Standard 1");
+  EXPECT_EQ(EnumText(ParamEnum::TaiUtcModel, p.taiUtcModel), "IERS");
+  EXPECT_EQ(EnumText(ParamEnum::MagnitudeModel, p.magnitudeModel), "Mallama et Hilton 2018");
+  EXPECT_EQ(EnumText(ParamEnum::RiseSetConvention, p.riseSetConvention), "Bord supérieur, réfraction standard");
+  EXPECT_EQ(EnumText(ParamEnum::RefractionModel, p.refractionModel), "Aucune");
+  EXPECT_EQ(p.lunarTheory, 1);
+  EXPECT_EQ(p.pressure, 10100);
+  EXPECT_EQ(p.temperature, 100);
+  EXPECT_EQ(p.ut1MinusUtc, 0);
   EXPECT_EQ(EnumText(ParamEnum::SiderealTimeModel, p.siderealTimeModel), "2000");
   EXPECT_EQ(EnumText(ParamEnum::LunarTheory, p.lunarTheory), "ELP/MPP02 (DE405)");
   EXPECT_EQ(EnumText(ParamEnum::DistanceUnit, p.units.distance), "km");
@@ -33,7 +44,7 @@ TEST(DocParam, NewRecordHoldsTheDefaults) {
   EXPECT_EQ(p.computedValues, (ComputedValues{1, 0, 0, 0, 0}));
   EXPECT_EQ(p.units.rightAscension, kAngleSexagesimalHours);
 
-  // The epoch is the present UTC clock reading.
+  // The epoch is the present instant in TT: the UTC clock reading plus 69.184 s.
   EXPECT_EQ(p.epoch.isSet, 1);
   std::tm utc{};
   const std::time_t after = std::time(nullptr);
@@ -46,9 +57,9 @@ TEST(DocParam, NewRecordHoldsTheDefaults) {
   e.tm_hour = p.epoch.hour;
   e.tm_min = p.epoch.minute;
   e.tm_sec = p.epoch.second;
-  const std::time_t epoch = timegm(&e);
+  const std::time_t epoch = timegm(&e) - 69;
   EXPECT_GE(epoch, before - 1);
-  EXPECT_LE(epoch, after);
+  EXPECT_LE(epoch, after + 1);  // the 0.184 s may carry into the next second
 }
 
 TEST(DocParam, ResetKeepsTheDwarfPlanet) {
@@ -129,6 +140,44 @@ TEST(DocParam, TextsOfUnknownValuesAreEmpty) {
   EXPECT_EQ(EnumText(ParamEnum::AngleFormat, 1), "° ' \"");
   EXPECT_EQ(EnumText(ParamEnum::DiameterUnit, 1), "\"");
   EXPECT_EQ(EnumText(ParamEnum::IterationUnit, 5), "Année");
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+// "Now" in each scale, brought back to UTC through the engine's time model, is the system
+// clock's instant to within a second; the scales are apart by what the models say.
+TEST(DocParam, NowIsThePresentInstantInEachScale) {
+  const double clockBefore = static_cast<double>(std::time(nullptr));
+  auto julianDay = [](const EpochRecord& e) {
+    CxtDateTime d;
+    d.SetComponents(e.year, e.month, e.day, e.hour, e.minute, e.second, e.millisecond);
+    return d.GetJulianDate();
+  };
+  constexpr double kUnixEpochJd = 2440587.5;
+  for (int32_t model : {kTimeModelIers, kTimeModelStandard1}) {
+    for (int32_t scale : {kScaleUtc, kScaleTt, kScaleTdb}) {
+      COrbitaneDocParam p;
+      p.taiUtcModel = model;
+      p.timeScale = scale;
+      const double jd = julianDay(NowInScale(p));
+      double t = (jd - 2451545.0) / 36525.0;
+      if (scale == kScaleTdb) t -= TdbMinusTt(t) / 8.64e10 / 36525.0;
+      if (scale != kScaleUtc) t = UtcOfTt(ModelsOf(p), t);
+      const double unixSeconds = (t * 36525.0 + 2451545.0 - kUnixEpochJd) * 86400.0;
+      EXPECT_GE(unixSeconds, clockBefore - 1.0) << model << " " << scale;
+      EXPECT_LE(unixSeconds, static_cast<double>(std::time(nullptr)) + 1.0) << model << " " << scale;
+    }
+  }
+  // Under "IERS" TT runs 69.184 s ahead of UTC today.
+  COrbitaneDocParam utc, tt;
+  utc.timeScale = kScaleUtc;
+  const double a = julianDay(NowInScale(utc));
+  const double b = julianDay(NowInScale(tt));
+  EXPECT_NEAR((b - a) * 86400.0, 69.184, 0.5);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/date_time.h"
+#include "engine/leap_seconds.h"
 #include "run_fixture.h"
 #include "tests/common_ini/temp_dir.h"
 
@@ -31,7 +33,7 @@ std::string Render(const PageData& page) {
   return view.OutputText();
 }
 
-TEST(PageData, ThirteenSummaryLinesAndTheCreditLine) {
+TEST(PageData, SummaryLinesAndTheCreditLine) {
   COrbitaneDocParam p = FixedParam();
   PageData page;
   page.results = {{"old"}};
@@ -40,7 +42,7 @@ TEST(PageData, ThirteenSummaryLinesAndTheCreditLine) {
   EXPECT_EQ(page.title, "Éphémérides par Orbitane");
   EXPECT_EQ(page.imageSource, "/opt/orbitane/data/img-moon-128.png");
   EXPECT_EQ(page.imageAlt, "Lune");
-  ASSERT_EQ(page.parameterRows.size(), 13u);
+  ASSERT_EQ(page.parameterRows.size(), 16u);
   const std::pair<std::string, std::string> expected[] = {
       {"Objet sélectionné : ", "Lune"},
       {"Éphémérides : ", "Rectangulaire / Géocentrique / Équatoriale / Vraie"},
@@ -51,12 +53,15 @@ TEST(PageData, ThirteenSummaryLinesAndTheCreditLine) {
       {"Modèle de précession : ", "UAI 2006 (ex P03)"},
       {"Modèle de nutation : ", "UAI 2006A"},
       {"Modèle delta(TDB-TT) : ", "1990l"},
-      {"Modèle delta(TAI-UTC) : ", "Standard 1"},
+      {"Modèle delta(TAI-UTC) : ", "IERS"},
       {"Modèle de temps sidéral de Greenwich : ", "2000"},
       {"Théorie lunaire : ", "ELP/MPP02 (DE405)"},
+      {"Modèle de magnitude : ", "Mallama et Hilton 2018"},
+      {"Lever et coucher : ", "Bord supérieur, réfraction standard"},
+      {"Réfraction : ", "Aucune"},
       {"Valeurs calculées : ", "Coordonnées"},
   };
-  for (size_t i = 0; i < 13; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(page.parameterRows[i], expected[i]) << i;
   EXPECT_NE(page.notice.find("théories VSOP87B (planètes), ELP/MPP02 (DE405) (Lune) et PLUTO95"), std::string::npos)
       << page.notice;
   // The credit line follows the document's lunar theory.
@@ -65,6 +70,45 @@ TEST(PageData, ThirteenSummaryLinesAndTheCreditLine) {
   EXPECT_EQ(page.parameterRows[11].second, "ELP2000-82B");
   EXPECT_NE(page.notice.find(", ELP2000-82B (Lune)"), std::string::npos) << page.notice;
   EXPECT_NE(Render(page).find(", ELP2000-82B (Lune)"), std::string::npos);
+}
+
+TEST(PageData, ObserverModelsAndTheirSettings) {
+  COrbitaneDocParam p = FixedParam();
+  p.SelectOriginalObserverModels();
+  p.taiUtcModel = 1;
+  PageData page;
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "Standard 1");
+  EXPECT_EQ(page.parameterRows[12].second, "Classique");
+  EXPECT_EQ(page.parameterRows[13].second, "Centre, −0,61°");
+  EXPECT_EQ(page.parameterRows[14].second, "Aucune");
+  p.taiUtcModel = 2;
+  p.ut1MinusUtc = -123400;
+  p.refractionModel = 1;
+  p.pressure = 9985;
+  p.temperature = -52;
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "IERS (UT1 - UTC (s) : -0,123400)");
+  EXPECT_EQ(page.parameterRows[14].second, "Saemundsson, 998,5 hPa, -5,2 °C");
+
+  // Beyond the leap second list's expiry the summary says the last offset is kept.
+  p.ut1MinusUtc = 0;
+  const int expiryMjd = ActiveLeapSeconds().expiryMjd;
+  CxtDateTime after;
+  after.SetCount((static_cast<int64_t>(expiryMjd) + 2400000 + 30) * CxtDateTime::kMicrosecondsPerDay);
+  CalendarFields f;
+  ASSERT_TRUE(after.GetComponents(f));
+  p.epoch = EpochRecord{f.year, f.month, f.day, 0, 0, 0, 0, 1};
+  RebuildPageData(page, p, "/data/");
+  const std::string& line = page.parameterRows[9].second;
+  EXPECT_EQ(line.rfind("IERS (secondes intercalaires connues jusqu'au ", 0), 0u) << line;
+  EXPECT_NE(line.find(" : dernière valeur conservée)"), std::string::npos) << line;
+  if (expiryMjd == 61219) {
+    EXPECT_NE(line.find("2026/06/28"), std::string::npos) << line;
+  }
+  p.epoch.year -= 2;  // well before it: no note
+  RebuildPageData(page, p, "/data/");
+  EXPECT_EQ(page.parameterRows[9].second, "IERS");
 }
 
 TEST(PageData, IterationAndComputedValuesTexts) {
@@ -98,7 +142,7 @@ TEST(ResultsPage, ParametersOnlyAfterAChange) {
   const std::string html = Render(page);
   EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
   EXPECT_EQ(CountOf(html, "<tr class=\"st2b\"><td class=\"st1\">Objet sélectionné : </td><td>Lune</td></tr>"), 1u);
-  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 12u);
+  EXPECT_EQ(CountOf(html, "<tr class=\"st2\"><td class=\"st1\">"), 15u);
   EXPECT_NE(html.find("src=\"/data/img-moon-128.png\" width=\"128\" height=\"128\" alt=\"Lune\""),
             std::string::npos);
   EXPECT_EQ(html.find("Résultats"), std::string::npos);  // no results section

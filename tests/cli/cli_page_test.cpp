@@ -50,7 +50,7 @@ TEST(CliPage, OpensInHeadlessChromium) {
   const std::string& html = dom.out;
   EXPECT_NE(html.find("<title>Éphémérides par Orbitane</title>"), std::string::npos);
   EXPECT_NE(html.find("<h1>Éphémérides par Orbitane</h1>"), std::string::npos);
-  EXPECT_EQ(Count(html, "<td class=\"st1\">"), 13u);  // the thirteen parameter lines
+  EXPECT_EQ(Count(html, "<td class=\"st1\">"), 16u);  // the sixteen parameter lines
   EXPECT_EQ(Count(html, "<tr class=\"st2b\">"), 1u);
   EXPECT_NE(html.find("Objet sélectionné : </td><td>Lune</td>"), std::string::npos);
   const std::string picture = std::string(ORBITANE_BIN_DIR) + "data/img-moon-128.png";

@@ -79,8 +79,8 @@ TEST(Cli, SetAndSaveThenOpenTheSavedDocument) {
 TEST(Cli, TextFormatAndSummary) {
   const auto result = RunCli({"--summary", "--set", "iteration.count=2"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  // Thirteen summary lines, the header, its underline and two rows.
-  EXPECT_EQ(Lines(result.out), 17u);
+  // Sixteen summary lines, the header, its underline and two rows.
+  EXPECT_EQ(Lines(result.out), 20u);
   EXPECT_EQ(result.out.rfind("Objet sélectionné : Lune\n", 0), 0u);
   EXPECT_NE(result.out.find("\nItérations : 2 par pas de 1 jour\n"), std::string::npos);
   EXPECT_NE(result.out.find("\nDate "), std::string::npos);
@@ -97,7 +97,7 @@ TEST(Cli, OutputFile) {
   const auto both = RunCli({"--summary", "--output", dir.File("t.txt")});
   ASSERT_EQ(both.exitCode, 0) << both.err;
   const std::string text = ReadBytes(dir.File("t.txt"));
-  EXPECT_EQ(Lines(text), 16u);
+  EXPECT_EQ(Lines(text), 19u);
   EXPECT_EQ(text.rfind("Objet sélectionné : Lune\n", 0), 0u);
   EXPECT_EQ(RunCli({"--output", dir.File("no/such/t.txt")}).exitCode, 1);
 }

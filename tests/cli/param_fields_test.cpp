@@ -45,10 +45,43 @@ TEST(ParamFields, EveryNamedFieldByNumberAndText) {
   EXPECT_TRUE(SetParamAssignment(p, "lunarTheory=1", &error)) << error;
   EXPECT_EQ(p.lunarTheory, 1);
   // The two internal fields (format version, load version) are not offered.
-  EXPECT_EQ(ParamFieldNames().size(), 37u);
+  EXPECT_EQ(ParamFieldNames().size(), 43u);
   for (const std::string& name : ParamFieldNames()) {
     EXPECT_NE(name, "version");
     EXPECT_NE(name, "units.loadVersion");
+  }
+}
+
+TEST(ParamFields, ObserverModelsAndConditions) {
+  COrbitaneDocParam p;
+  std::string error;
+  for (const char* assignment : {"taiUtcModel=Standard 1", "magnitudeModel=Classique", "riseSetConvention=1",
+                                 "refractionModel=Saemundsson", "temperature=-5.5",
+                                 "ut1MinusUtc=0,0123"})
+    ASSERT_TRUE(SetParamAssignment(p, assignment, &error)) << assignment << ": " << error;
+  EXPECT_EQ(p.taiUtcModel, 1);
+  EXPECT_EQ(p.magnitudeModel, 1);
+  EXPECT_EQ(p.riseSetConvention, 1);
+  EXPECT_EQ(p.refractionModel, 1);
+  EXPECT_EQ(p.temperature, -55);
+  EXPECT_EQ(p.ut1MinusUtc, 12300);
+  // Two decimals of hPa is one too many: refused, the record unchanged.
+  EXPECT_FALSE(SetParamAssignment(p, "pressure=1013,25", &error));
+  EXPECT_EQ(p.pressure, 10100);
+  EXPECT_NE(error.find("pressure"), std::string::npos);
+  ASSERT_TRUE(SetParamField(p, "pressure", "1013,2", &error)) << error;
+  EXPECT_EQ(p.pressure, 10132);
+  ASSERT_TRUE(SetParamField(p, "taiUtcModel", "IERS", &error)) << error;
+  ASSERT_TRUE(SetParamField(p, "magnitudeModel", "Mallama et Hilton 2018", &error)) << error;
+  EXPECT_EQ(p.taiUtcModel, 2);
+  EXPECT_EQ(p.magnitudeModel, 2);
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"pressure", "1200,1"}, {"pressure", "-1"}, {"temperature", "61"}, {"ut1MinusUtc", "1,5"},
+           {"ut1MinusUtc", "0,1234567"}, {"temperature", "dix"}, {"pressure", ""}, {"riseSetConvention", "3"},
+           {"refractionModel", "2"}}) {
+    const COrbitaneDocParam before = p;
+    EXPECT_FALSE(SetParamField(p, name, value, &error)) << name << "=" << value;
+    EXPECT_EQ(p, before);
   }
 }
 

@@ -13,9 +13,11 @@
 #include "calculation/epoch_range.h"
 #include "calculation/dialog_iteration.h"
 #include "calculation/dialog_lists.h"
+#include "calculation/observer_fields.h"
 #include "calculation/dialog_site.h"
 #include "calculation/dialog_values.h"
 #include "calculation/doc_param.h"
+#include "common/date_time.h"
 #include "common/string_table.h"
 
 namespace orbitane {
@@ -290,11 +292,13 @@ TEST(AdvancedDialog, ListsShowAndWriteTheModels) {
   EXPECT_EQ(Texts(lists[6]), (std::vector<std::string>{"ELP2000-82B", "ELP/MPP02 (DE405)", "ELP/MPP02 (LLR)"}));
 
   COrbitaneDocParam p;
-  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{1, 5, 3, 0, 0, 1, 1}));
+  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{1, 5, 3, 0, 1, 1, 1}));  // time model "IERS"
+  EXPECT_EQ(Texts(lists[4]), (std::vector<std::string>{"Standard 1", "IERS"}));
   p.referenceFrame = 7;  // values a list does not offer show its first item
   p.precessionModel = 2;
   p.nutationModel = 3;
   p.siderealTimeModel = 1;
+  p.taiUtcModel = 7;
   p.lunarTheory = 9;
   EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 
@@ -313,6 +317,60 @@ TEST(AdvancedDialog, ListsShowAndWriteTheModels) {
   EXPECT_EQ(p.precessionModel, 0);
   EXPECT_EQ(p.taiUtcModel, 0);
   EXPECT_EQ(p.lunarTheory, 0);
+}
+
+TEST(AdvancedDialog, ObserverBlockShowsAndWritesItsModelsAndConditions) {
+  const auto lists = ObserverModelLists();
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_STREQ(LoadString(lists[0].labelId), "Modèle de magnitude :");
+  EXPECT_EQ(Texts(lists[0]), (std::vector<std::string>{"Classique", "Mallama et Hilton 2018"}));
+  EXPECT_EQ(Texts(lists[1]), (std::vector<std::string>{"Centre, −0,61°", "Bord supérieur, réfraction standard"}));
+  EXPECT_EQ(Texts(lists[2]), (std::vector<std::string>{"Aucune", "Saemundsson"}));
+  COrbitaneDocParam p;
+  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{1, 1, 0}));
+  p.SelectOriginalObserverModels();
+  EXPECT_EQ(ListSelectionsOf(lists, p), (std::vector<int>{0, 0, 0}));
+  ApplyListSelections(lists, std::vector<int>{1, 1, 1}, p);
+  EXPECT_EQ(p.magnitudeModel, 2);
+  EXPECT_EQ(p.riseSetConvention, 2);
+  EXPECT_EQ(p.refractionModel, 1);
+
+  EXPECT_EQ(ObserverFieldTexts(p), (std::array<std::string, 3>{"1010,0", "10,0", "0,000000"}));
+  EXPECT_EQ(ReadObserverFieldTexts({"1013.2", "-5,5", "-0,25"}, p), 0);
+  EXPECT_EQ(p.pressure, 10132);
+  EXPECT_EQ(p.temperature, -55);
+  EXPECT_EQ(p.ut1MinusUtc, -250000);
+  EXPECT_EQ(ObserverFieldTexts(p), (std::array<std::string, 3>{"1013,2", "-5,5", "-0,250000"}));
+  // Anything out of range or unreadable is refused and changes nothing.
+  const COrbitaneDocParam before = p;
+  for (const std::array<std::string, 3>& wrong :
+       {std::array<std::string, 3>{"1300", "10", "0"}, {"1010", "70", "0"}, {"1010", "10", "2"},
+        {"mille", "10", "0"}, {"", "10", "0"}, {"1010,05", "10", "0"}}) {
+    EXPECT_EQ(ReadObserverFieldTexts(wrong, p), kObserverFieldsWarning) << wrong[0] << " " << wrong[1];
+    EXPECT_EQ(p, before);
+  }
+  EXPECT_STREQ(LoadString(kObserverFieldsWarning),
+               "Les conditions d'observation sont incorrectes : pression de 0 à 1200 hPa, température de -90 "
+               "à 60 °C, UT1 - UTC de -1 à 1 s.");
+}
+
+TEST(EpochDialog, NowIsInTheDocumentsScale) {
+  // The UTC clock and "now" in TT differ by 69.184 s under the time model "IERS".
+  COrbitaneDocParam p;
+  p.timeScale = kScaleUtc;
+  const EpochFields utc = EpochFieldsNow(p);
+  p.timeScale = kScaleTt;
+  const EpochFields tt = EpochFieldsNow(p);
+  EpochRecord a, b;
+  ASSERT_EQ(ReadEpochFields(utc, a), 0);
+  ASSERT_EQ(ReadEpochFields(tt, b), 0);
+  auto seconds = [](const EpochRecord& e) {
+    CxtDateTime d;
+    d.SetComponents(e.year, e.month, e.day, e.hour, e.minute, e.second, e.millisecond);
+    return static_cast<double>(d.count()) / 1e6;
+  };
+  EXPECT_NEAR(seconds(b) - seconds(a), 69.184, 1.0);
+  EXPECT_FALSE(tt.beforeEra);
 }
 
 TEST(PreferencesDialog, ListsShowAndWriteTheUnits) {

@@ -323,6 +323,48 @@ TEST_F(Dialogs, ListsAndBoxesWriteTheirFields) {
 }
 
 // Every dialog, something changed, then "Annuler": record and page stay as they were.
+TEST_F(Dialogs, AdvancedObserverBlockWithItsChecks) {
+  WhenShown<CDlgAdvancedParams>([](CDlgAdvancedParams& dlg) {
+    auto* magnitude = Control<wxChoice>(dlg, CDlgAdvancedParams::kObserverListIds[0]);
+    auto* riseSet = Control<wxChoice>(dlg, CDlgAdvancedParams::kObserverListIds[1]);
+    auto* refraction = Control<wxChoice>(dlg, CDlgAdvancedParams::kObserverListIds[2]);
+    auto* pressure = Control<wxTextCtrl>(dlg, CDlgAdvancedParams::kObserverFieldIds[0]);
+    auto* temperature = Control<wxTextCtrl>(dlg, CDlgAdvancedParams::kObserverFieldIds[1]);
+    auto* ut1 = Control<wxTextCtrl>(dlg, CDlgAdvancedParams::kObserverFieldIds[2]);
+    EXPECT_EQ(Control<wxChoice>(dlg, 1004)->GetStringSelection(), "IERS");
+    EXPECT_EQ(magnitude->GetStringSelection(), "Mallama et Hilton 2018");
+    EXPECT_EQ(riseSet->GetStringSelection(), U("Bord supérieur, réfraction standard"));
+    EXPECT_EQ(refraction->GetStringSelection(), "Aucune");
+    EXPECT_EQ(pressure->GetValue(), "1010,0");
+    EXPECT_EQ(temperature->GetValue(), "10,0");
+    EXPECT_EQ(ut1->GetValue(), "0,000000");
+
+    temperature->ChangeValue("75");
+    Press(dlg, wxID_OK);
+    EXPECT_TRUE(dlg.IsModal());
+    ExpectOneWarning("Les conditions d'observation sont incorrectes : pression de 0 à 1200 hPa, température de -90 "
+                     "à 60 °C, UT1 - UTC de -1 à 1 s.");
+    temperature->ChangeValue("-3,5");
+    pressure->ChangeValue("985.2");
+    ut1->ChangeValue("0,1");
+    magnitude->SetSelection(0);
+    riseSet->SetSelection(0);
+    refraction->SetSelection(1);
+    Press(dlg, wxID_OK);
+    EXPECT_FALSE(dlg.IsModal());
+  });
+  ClickRibbonButton(kCmdAdvanced);
+  const COrbitaneDocParam& p = Doc()->parameters;
+  EXPECT_EQ(p.magnitudeModel, 1);
+  EXPECT_EQ(p.riseSetConvention, 1);
+  EXPECT_EQ(p.refractionModel, 1);
+  EXPECT_EQ(p.pressure, 9852);
+  EXPECT_EQ(p.temperature, -35);
+  EXPECT_EQ(p.ut1MinusUtc, 100000);
+  EXPECT_TRUE(PageHas("Saemundsson, 985,2 hPa, -3,5 °C"));
+  EXPECT_TRUE(PageHas("Classique"));
+}
+
 TEST_F(Dialogs, CancelChangesNothing) {
   struct Case {
     int command;

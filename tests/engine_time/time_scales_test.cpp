@@ -87,7 +87,7 @@ TEST(ResolveEpoch, FollowsTheScaleAndTheTwoModels) {
       {kScaleUtc, 1, 1, ttFromUtc + TdbMinusTt(ttFromUtc) * 1e-6 * kSecondInCenturies, true},
       {kScaleUtc, 0, 1, T + TdbMinusTt(T) * 1e-6 * kSecondInCenturies, true},  // UTC = TT
       {kScaleUtc, 1, 2, ttFromUtc, true},                                        // TT = TDB
-      {kScaleUtc, 2, 0, T, true},
+      {kScaleUtc, 9, 0, T, true},  // an unknown time model: no correction
       {kScaleTt, 1, 1, T + TdbMinusTt(T) * 1e-6 * kSecondInCenturies, false},
       {kScaleTt, 1, 0, T, false},
       {kScaleTdb, 1, 1, T, false},

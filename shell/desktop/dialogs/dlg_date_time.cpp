@@ -17,7 +17,8 @@ CDlgDateTime::CDlgDateTime(wxWindow* parent, const COrbitaneDocParam& record)
   beforeEra_ = new wxCheckBox(this, kBeforeEraId, Tx(35043));
   auto* now = new wxButton(this, kNowId, Tx(35044));
   auto* j2000 = new wxButton(this, kJ2000Id, Tx(35045));
-  now->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Show(EpochFieldsNow()); });
+  // "Now" in the document's own time scale.
+  now->Bind(wxEVT_BUTTON, [this, record](wxCommandEvent&) { Show(EpochFieldsNow(record)); });
   j2000->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Show(J2000Fields()); });
 
   auto* grid = new wxFlexGridSizer(2, 6, 8);

@@ -35,9 +35,12 @@ bool IsPlanetOrPluto(const BodyRef& b) {
 bool IsInner(const BodyRef& b) { return b.kind == kBodyKindSolarSystem && (b.id == kBodyMercury || b.id == kBodyVenus); }
 
 // Fastest apparent geocentric motion in longitude (degrees per day) and largest change of
-// that motion (degrees per day squared), with a margin: the Moon up to 15.4 deg/day,
-// Mercury 2.2 direct and 1.4 retrograde, Venus 1.3, Mars 0.8, Jupiter 0.25 ... Measured
-// over 1900-2100 (tests/engine_phenomena) and taken about twice.
+// that motion (degrees per day squared), with a margin. Measured every 6 hours over
+// 1900-2100 on the test oracle's ephemeris: rates the Sun 1.02, the Moon 15.40, Mercury
+// 2.20, Venus 1.26, Mars 0.79, Jupiter 0.24, Saturn 0.13, Uranus 0.065, Neptune 0.042,
+// Pluto 0.041; changes of rate the Sun 0.0007, the Moon 0.51, Mercury 0.20, Venus 0.042,
+// Mars 0.016. Beyond Mars the change of rate follows from the retrograde loop (about 0.4
+// deg/day lost and regained in 100 to 200 days): under 0.006 for Jupiter, less further out.
 struct Motion {
   double rate;          // deg/day
   double acceleration;  // deg/day^2
@@ -333,7 +336,8 @@ class Finder {
   // triple conjunction), which the bound of the difference's second derivative settles.
   void Pair(const BodyRef& a, const BodyRef& b) {
     const int32_t plane = q_.pairsInRightAscension ? kPlaneEquatorial : kPlaneEcliptic;
-    // Right ascension moves up to 1.25 times as fast as longitude (near the solstices).
+    // Right ascension moves faster than longitude near the solstices: up to 1.13 times for
+    // the Moon (17.4 deg/day measured as above), 1.10 for Mercury.
     const double factor = q_.pairsInRightAscension ? 1.3 : 1.0;
     const Motion ma = MotionOf(a), mb = MotionOf(b);
     const double rate = factor * (ma.rate + mb.rate);
@@ -477,8 +481,9 @@ PhenomenaOutcome FindPhenomena(PositionEngine& engine, const std::string& dataDi
   if (query.groups & kGroupApsides) {
     // The Earth's distance from the Sun has one minimum and one maximum a year: the monthly
     // swing of the Earth about the Earth-Moon barycentre (4700 km) changes it by at most
-    // 12 m/s, the orbit by 500 m/s, and 40 days pass between the days where the two
-    // compare. 20 days sees each extremum alone.
+    // 12 m/s against up to 500 m/s for the orbit, and near the apsides, where the orbit's
+    // share passes through zero, it grows by 8.6 m/s a day against the swing's 2.6: the
+    // derivative crosses zero once. 20 days sees each extremum alone.
     step([&] { finder.Apsides(kEarth, 20); });
     // The Moon's perigee and apogee come 12 to 16 days apart.
     step([&] { finder.Apsides(kMoon, 2); });

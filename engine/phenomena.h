@@ -13,11 +13,19 @@
 // - an elongation is the angle between the body and the Sun seen from the Earth.
 //
 // Instants are Julian centuries from J2000.0 in the query's time scale, refined to within
-// a millisecond of the root of the engine's quantities; their accuracy is that of the
-// theories: against a modern numerical ephemeris, Moon phases within 3 s, equinoxes and
-// solstices within 1 s, conjunctions and oppositions of the outer planets within 60 s,
-// greatest elongations within a few minutes (a flat maximum; the elongation itself within
-// 0.1"), lunar perigee and apogee distances within 0.2 km (tests/engine_phenomena).
+// a millisecond of the root of the engine's quantities. Their accuracy is that of the
+// theories; against a modern numerical ephemeris (the Swiss Ephemeris on JPL DE431, in
+// TT, tests/engine_phenomena), worst figures over the years tested:
+// - Moon phases 2.8 s (1900-2100; 1.0 s over 1950-2050), equinoxes and solstices 1.1 s;
+// - perigee and apogee instants 2 s, their distances 0.03 km; nodes 1.5 s; greatest
+//   declinations 9 s; the Earth's perihelion 150 s, aphelion 65 s (flat extrema);
+// - conjunctions, oppositions and quadratures: Mars 2 s, Jupiter and Saturn 8 s, Uranus
+//   36 s, Neptune 48 s, Pluto 5.5 min (its theory departs from modern ephemerides by up
+//   to 18"); Mercury and Venus conjunctions 0.5 s;
+// - greatest elongations of Mercury and Venus 5 s, the elongation 0.006"; stations 10 s
+//   (Mercury) to 75 s (Neptune), 5.5 min (Pluto);
+// - perihelia and aphelia of the planets: minutes for Mercury and Mars, hours to days for
+//   the slow, nearly circular orbits (very flat extrema), the same count of events.
 #pragma once
 
 #include <cstdint>

@@ -188,14 +188,19 @@ void CHtmlMask::GenerateText() {
   GenerateList(root_, path);
 }
 
-bool CHtmlMask::Generate(const std::string& outputPath) {
-  GenerateText();
+std::string CHtmlMask::OutputBytes() const {
   std::string bytes;
   bytes.reserve(output_.size() + output_.size() / 16);
   for (char ch : output_) {
     if (ch == '\n') bytes.push_back('\r');
     bytes.push_back(ch);
   }
+  return bytes;
+}
+
+bool CHtmlMask::Generate(const std::string& outputPath) {
+  GenerateText();
+  const std::string bytes = OutputBytes();
   CxtFileIO file;
   if (!file.Open(outputPath, OpenWrite | OpenAlways)) return false;
   const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size();

@@ -116,7 +116,6 @@ bool Names(const std::string& folded, std::string_view keyword, int textId, std:
   return false;
 }
 
-std::string Quoted(std::string_view s) { return "« " + std::string(s) + " »"; }
 
 bool ParseSmallInteger(std::string_view text, int32_t* value) {
   if (text.empty() || text.size() > 9) return false;
@@ -234,8 +233,10 @@ std::vector<std::string> NearestNames(std::string_view text, const std::vector<s
       best = d;
       nearest.clear();
     }
-    if (d == best && std::find(nearest.begin(), nearest.end(), candidate) == nearest.end())
-      nearest.push_back(candidate);
+    // "mars" and "Mars" are one answer.
+    const bool seen = std::any_of(nearest.begin(), nearest.end(),
+                                  [&](const std::string& n) { return FoldName(n) == c; });
+    if (d == best && !seen) nearest.push_back(candidate);
   }
   // A slip is at most a third of the name's letters (at least one, at most three).
   const size_t allowed = std::clamp<size_t>(folded.size() / 3, 1, 3);
@@ -293,7 +294,13 @@ bool SetNamedValueGroups(COrbitaneDocParam& param, std::string_view list, std::s
     if (group == nullptr) {
       std::vector<std::string> names;
       for (const NamedValueGroup& g : kValueGroups) names.emplace_back(g.keyword);
-      return Fail(error, UnknownValue("--values", "values", item, names));
+      std::vector<std::string> spellings = names;
+      for (const NamedValueGroup& g : kValueGroups)
+        for (std::string_view alias : Split(g.aliases, '|')) spellings.emplace_back(alias);
+      // Nearest among every spelling; listed in full by keyword only.
+      if (NearestNames(item, spellings).empty())
+        return Fail(error, UnknownValue("--values", "values", item, names));
+      return Fail(error, UnknownValue("--values", "values", item, spellings));
     }
     SetParamField(changed, group->field, "1", nullptr);
   }

@@ -57,10 +57,11 @@ bool ParseCount(const std::string& text, uint32_t* count, std::string* error) {
   return true;
 }
 
+constexpr size_t kLongestValue = 256;
+
 // "48.8566,2.3522,35": signed decimal degrees, north and east positive, metres.
 bool IsDecimalSite(const std::string& text) {
-  return text.find_first_not_of("0123456789+-., \t") == std::string::npos &&
-         text.find(',') != std::string::npos;
+  return !text.empty() && text.find_first_not_of("0123456789+-., \t") == std::string::npos;
 }
 
 bool SetDecimalSite(COrbitaneDocParam& param, const std::string& text, std::string* error) {
@@ -252,6 +253,23 @@ bool ParseCommandLine(const std::vector<std::string>& input, Options* options, s
 }
 
 bool ApplyOptions(const Options& o, COrbitaneDocParam& param, RunPlan* plan, std::string* error) {
+  // No option value is long: a huge one is refused whole before any reader scans it.
+  auto tooLong = [&](const std::string& option, const std::string& value) {
+    return value.size() > kLongestValue &&
+           !Fail(error, FillString(19032, {option, std::to_string(value.size()),
+                                           std::to_string(kLongestValue)}));
+  };
+  for (const std::string& assignment : o.assignments)
+    if (tooLong("--set " + ShownValue(assignment.substr(0, assignment.find('='))), assignment)) return false;
+  for (const auto& [option, value] : o.choices)
+    if (tooLong("--" + option, value)) return false;
+  const std::pair<const char*, const std::optional<std::string>*> singles[] = {
+      {"--body", &o.body}, {"--values", &o.values}, {"--site", &o.site}, {"--tz", &o.tz},
+      {"--at", &o.at},     {"--from", &o.from},     {"--to", &o.to},     {"--step", &o.step},
+      {"--count", &o.count}};
+  for (const auto& [option, value] : singles)
+    if (*value && tooLong(option, **value)) return false;
+
   for (const std::string& assignment : o.assignments)
     if (!SetParamAssignment(param, assignment, error)) return false;
   if (o.body && !SetNamedBody(param, *o.body, error)) return false;

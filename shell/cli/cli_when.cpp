@@ -189,6 +189,7 @@ bool ParseDuration(std::string_view raw, Duration* duration, std::string* error)
   if (s.Take('.') || s.Take(',')) {
     if (!s.Digits(1, 6, &fraction, &fractionDigits)) return unreadable();
   }
+  if (whole == 0 && fraction == 0) return Fail(error, FillString(19014, {shown}));
   const std::string unit = FoldName(Trimmed(s.Rest()));
   struct Unit {
     const char* names;

@@ -440,7 +440,7 @@ valeur (--list donne les valeurs).
 
 Objet, repère et modèles :
   --body NOM            mars, Lune, moon, venus, Pluton… (--list bodies)
-  --centre VALEUR       heliocentric, geocentric, topocentric
+  --centre VALEUR       heliocentric, geocentric, topocentric (aussi --center)
   --plane VALEUR        ecliptic, equatorial
   --coords VALEUR       rectangular, spherical, hour, horizontal
   --reduction VALEUR    raw, mean-j2000, mean-of-date, true, astrometric, apparent
@@ -494,8 +494,10 @@ Codes de sortie :
 
 Exemples :
   Mars toutes les heures cette nuit depuis Paris, à l'heure locale :
-    orbitane-cli --body mars --centre topocentric --coords horizontal --site 48.8566,2.3522,35 \
-      --tz Europe/Paris --from "2026-12-15 18:00" --to "2026-12-16 06:00" --step 1h
+    orbitane-cli --body mars --centre topocentric --coords horizontal --reduction apparent \
+      --site 48.8566,2.3522,35 --tz Europe/Paris --from "2026-12-15 18:00" \
+      --to "2026-12-16 06:00" --step 1h
+    (--coords spherical pour l'ascension droite et la déclinaison)
   Lever et coucher de la Lune à Sydney pendant 30 jours :
     orbitane-cli --body moon --values rise-set --site -33.8688,151.2093,58 \
       --tz Australia/Sydney --from 2026-12-15 --count 30 --step 1d

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -386,6 +387,60 @@ TEST(CliTimeZones, EventsAreThoseOfTheLocalCivilDay) {
       EXPECT_EQ(event.substr(0, 10), date.substr(0, 10)) << name;
     }
   }
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+// Every option "--name" a text mentions.
+std::set<std::string> OptionsIn(const std::string& text, bool roff) {
+  std::set<std::string> names;
+  const std::string dashes = roff ? "\\-\\-" : "--";
+  for (size_t at = text.find(dashes); at != std::string::npos; at = text.find(dashes, at + 1)) {
+    std::string name = "--";
+    size_t i = at + dashes.size();
+    while (i < text.size()) {
+      if (roff && text.compare(i, 2, "\\-") == 0) {
+        name += '-';
+        i += 2;
+      } else if (std::islower(static_cast<unsigned char>(text[i])) || text[i] == '-') {
+        name += text[i++];
+      } else {
+        break;
+      }
+    }
+    if (name.size() > 3) names.insert(name);
+  }
+  return names;
+}
+
+TEST(CliUsage, ManualPageAndCompletionCoverEveryOption) {
+  const auto help = testing::RunCli({"--help"});
+  const std::set<std::string> helpOptions = OptionsIn(help.out, false);
+  const std::string folder = std::string(ORBITANE_SOURCE_DIR) + "/shell/cli/";
+  const std::set<std::string> manOptions = OptionsIn(testing::ReadBytes(folder + "orbitane-cli.1"), true);
+  const std::string completion = testing::ReadBytes(folder + "orbitane-cli.bash-completion");
+  EXPECT_GT(helpOptions.size(), 25u);
+  for (const std::string& option : helpOptions) {
+    EXPECT_EQ(manOptions.count(option), 1u) << option << " is missing from the manual page";
+    EXPECT_TRUE(completion.find(option + " ") != std::string::npos ||
+                completion.find(option + "\"") != std::string::npos ||
+                completion.find(option + "|") != std::string::npos ||
+                completion.find(option + ")") != std::string::npos)
+        << option << " is missing from the completion";
+  }
+  for (const std::string& option : manOptions)
+    EXPECT_EQ(helpOptions.count(option), 1u) << option << " of the manual page is not in --help";
+
+  // The completion asks the program for the values of a named option.
+  const std::string script = "source '" + folder + "orbitane-cli.bash-completion'; COMP_WORDS=('" +
+                             testing::kCli + "' --body m); COMP_CWORD=2; _orbitane_cli; echo \"${COMPREPLY[*]}\"";
+  const auto bash = testing::RunProgram("/bin/bash", {"-c", script});
+  EXPECT_EQ(bash.exitCode, 0) << bash.err;
+  EXPECT_EQ(bash.out, "mercury moon mars\n");
 }
 
 }  // namespace

@@ -284,8 +284,10 @@ bool SetNamedBody(COrbitaneDocParam& param, std::string_view text, std::string* 
 }
 
 bool SetNamedValueGroups(COrbitaneDocParam& param, std::string_view list, std::string* error) {
+  // The coordinates are always computed (the table's date column comes with them); the
+  // list adds the other groups to them.
   COrbitaneDocParam changed = param;
-  for (const NamedValueGroup& g : kValueGroups) SetParamField(changed, g.field, "0", nullptr);
+  changed.computedValues = ComputedValues{1, 0, 0, 0, 0};
   for (std::string_view item : Split(list, ',')) {
     const std::string folded = FoldName(item);
     const NamedValueGroup* group = nullptr;
@@ -302,7 +304,7 @@ bool SetNamedValueGroups(COrbitaneDocParam& param, std::string_view list, std::s
         return Fail(error, UnknownValue("--values", "values", item, names));
       return Fail(error, UnknownValue("--values", "values", item, spellings));
     }
-    SetParamField(changed, group->field, "1", nullptr);
+    if (!SetParamField(changed, group->field, "1", error)) return false;
   }
   param = changed;
   return true;

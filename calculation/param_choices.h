@@ -78,7 +78,8 @@ bool SetNamedChoice(COrbitaneDocParam& param, std::string_view option, std::stri
                     std::string* error);
 // Sets bodyKind, bodyId and dwarfPlanetId from a body name.
 bool SetNamedBody(COrbitaneDocParam& param, std::string_view text, std::string* error);
-// Sets the five flags of ComputedValues from a comma-separated list of group names.
+// Sets the flags of ComputedValues from a comma-separated list of group names; the
+// coordinates are always on.
 bool SetNamedValueGroups(COrbitaneDocParam& param, std::string_view list, std::string* error);
 
 // The keyword of the parameter's value for the option; empty when the value has none.

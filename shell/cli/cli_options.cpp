@@ -448,8 +448,8 @@ Objet, repère et modèles :
   --frame, --precession, --nutation, --tdb-tt, --tai-utc, --sidereal VALEUR
                         repère et modèles (--list models)
   --distance-unit VALEUR  m, km, earth-radius, lunar-distance, au, ly, pc
-  --values LISTE        valeurs calculées, séparées par des virgules : coordinates,
-                        rise-set, diameter-magnitude, phase, twilights
+  --values LISTE        valeurs calculées en plus des coordonnées, séparées par des
+                        virgules : rise-set, diameter-magnitude, phase, twilights
 
 Époques et lieu :
   --at QUAND            une seule époque
@@ -473,7 +473,7 @@ Sortie :
                         en précision, angles en degrés ou heures décimaux, dates ISO 8601
   --output FICHIER      écrit dans FICHIER (ou /dev/stdout, un tube…) ; format html :
                         la page et ses images vont dans un dossier privé sinon
-  --summary             ajoute les douze lignes du résumé des paramètres
+  --summary             ajoute les lignes du résumé des paramètres
   --save DOCUMENT       enregistre les paramètres, options appliquées, dans DOCUMENT
   --set CHAMP=VALEUR    change un champ des paramètres (liste ci-dessous) ;
                         epoch="AAAA/MM/JJ HH:MM:SS,mmm", site="2°39'16,00\" E 49°35'23,00\" N 104"

@@ -181,10 +181,11 @@ TEST(CliQuestions, JupiterMagnitudeAndDiameterOnTheFirstOfEachMonthAsJson) {
   EXPECT_EQ(doc["parameters"]["scale"], "utc");
   EXPECT_EQ(doc["status"]["complete"], true);
   const nlohmann::json& columns = doc["columns"];
-  ASSERT_EQ(columns.size(), 4u);
-  EXPECT_EQ(columns[2]["name"], "apparentDiameter");
-  EXPECT_EQ(columns[2]["unit"], "arcsec");
-  EXPECT_EQ(columns[3]["name"], "magnitude");
+  ASSERT_EQ(columns.size(), 8u);  // date, Julian day, x, y, z, distance, then the two asked for
+  EXPECT_EQ(columns[0]["name"], "date");
+  EXPECT_EQ(columns[6]["name"], "apparentDiameter");
+  EXPECT_EQ(columns[6]["unit"], "arcsec");
+  EXPECT_EQ(columns[7]["name"], "magnitude");
   const nlohmann::json& rows = doc["rows"];
   ASSERT_EQ(rows.size(), 12u);
   for (int m = 0; m < 12; ++m) {
@@ -203,11 +204,13 @@ TEST(CliQuestions, JupiterMagnitudeAndDiameterOnTheFirstOfEachMonthAsJson) {
     char epoch[40];
     std::snprintf(epoch, sizeof epoch, "epoch=2027/%02d/01 00:00:00", m + 1);
     const auto expected = SetRun({"bodyId=Jupiter", "timeScale=UTC", epoch,
-                                  "computedValues.coordinates=0",
                                   "computedValues.diameterMagnitude=1"});
     ASSERT_EQ(expected.size(), 1u);
-    EXPECT_EQ(FormatDiameter(1, diameter / 3600.0 * M_PI / 180.0), expected[0][0]) << date;
-    EXPECT_EQ(FormatFixed(2, magnitude), expected[0][1]) << date;
+    ASSERT_EQ(expected[0].size(), 7u);
+    EXPECT_EQ(expected[0][0], std::string(epoch).substr(6));
+    EXPECT_EQ(FormatDiameter(1, diameter / 3600.0 * M_PI / 180.0), expected[0][5]) << date;
+    EXPECT_EQ(FormatFixed(2, magnitude), expected[0][6]) << date;
+    EXPECT_EQ(FormatFixed(4, row["x"].get<double>()), expected[0][1]) << date;
   }
 }
 

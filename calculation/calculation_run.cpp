@@ -153,9 +153,9 @@ bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {
   return true;
 }
 
-EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
-                            PositionEngine& engine, const std::string& dataDirectory,
-                            const EpochCallback& onEpoch) {
+EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sink,
+                               PositionEngine& engine, const std::string& dataDirectory,
+                               const EpochSeriesOptions& options) {
   PositionRequest request;
   FillRequest(param, 0.0, request);
   double longitude = 0, latitude = 0, altitude = 0;
@@ -168,22 +168,27 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
   const double factor = engine.DistanceUnitFactor() / unit.metres;
   const int decimals = unit.decimals;
 
-  table.clear();
+  sink.Begin();
   // A first epoch that is no real date of the accepted range (a document or field written
   // by hand) is refused before anything is computed.
   if (param.epoch.isSet == 1 && !IsValidEpoch(param.epoch)) return EngineStatus::DateOutOfRange;
-  if (!BuildHeaderRow(table, param)) return EngineStatus::BadContext;
-  if (param.iteration.enabled != 1) {
-    table.clear();
-    return EngineStatus::BadContext;
-  }
+  ResultsTable header;
+  if (!BuildHeaderRow(header, param)) return EngineStatus::BadContext;
+  if (param.iteration.enabled != 1) return EngineStatus::BadContext;
+  if (!sink.Header(header.front())) return EngineStatus::Ok;
 
+  auto dateText = [&](double t) {
+    return options.dateText ? options.dateText(t * kDaysPerCentury + kJ2000)
+                            : FormatTableDate(param, t);
+  };
   const DisplayUnits& u = param.units;
   const ComputedValues& values = param.computedValues;
   const bool wantsPhysical = values.elongationPhaseFraction || values.diameterMagnitude;
   const int32_t body = param.ChosenBody();
   for (uint32_t i = 0; i < param.iteration.count; ++i) {
-    const double t = (EpochJulianDay(param, i) - kJ2000) / kDaysPerCentury;
+    const double jd =
+        options.epochJulianDay ? options.epochJulianDay(i) : EpochJulianDay(param, i);
+    const double t = (jd - kJ2000) / kDaysPerCentury;
     FillRequest(param, t, request);
     engine.SetRequest(&request, dataDirectory);
     ResultsRow row;
@@ -197,8 +202,12 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
         const EngineStatus status = engine.ComputeRectangular(position, distance);
         if (status != EngineStatus::Ok) return status;
         numbers.hasCoordinates = true;
+        numbers.rectangular = true;
+        numbers.x = position.x * factor;
+        numbers.y = position.y * factor;
+        numbers.z = position.z * factor;
         numbers.distance = distance * factor;
-        row = {FormatTableDate(param, t), FormatDistance(position.x, factor, decimals),
+        row = {dateText(t), FormatDistance(position.x, factor, decimals),
                FormatDistance(position.y, factor, decimals),
                FormatDistance(position.z, factor, decimals),
                FormatDistance(distance, factor, decimals)};
@@ -213,19 +222,24 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
         numbers.first = spherical.longitude;
         numbers.second = spherical.latitude;
         numbers.distance = spherical.distance * factor;
-        row = {FormatTableDate(param, t), FormatAngle(first, spherical.longitude),
+        row = {dateText(t), FormatAngle(first, spherical.longitude),
                FormatAngle(second, spherical.latitude),
                FormatDistance(spherical.distance, factor, decimals)};
       } else {
-        table.clear();
+        sink.Begin();
         return EngineStatus::BadContext;
       }
     }
 
     // A failed computation shows the fixed "no value" set rather than stale numbers.
     PhysicalQuantities physical{0, 0, 0, 0, 99.99f};
-    if (wantsPhysical && !ComputePhysical(engine, physical))
-      physical = PhysicalQuantities{0, 0, 0, 0, 99.99f};
+    if (wantsPhysical) {
+      numbers.physicalComputed = ComputePhysical(engine, physical);
+      if (!numbers.physicalComputed) physical = PhysicalQuantities{0, 0, 0, 0, 99.99f};
+      numbers.elongation = physical.elongation;
+      numbers.phaseAngle = physical.phaseAngle;
+      numbers.apparentDiameter = physical.apparentDiameter;
+    }
     if (values.elongationPhaseFraction) {
       row.push_back(FormatAngle(u.elongationPhase, physical.elongation));
       row.push_back(FormatAngle(u.elongationPhase, physical.phaseAngle));
@@ -238,14 +252,39 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
       numbers.magnitude = physical.magnitude;
     }
 
+    // Days of the time scale to search for the events of this row: its own, or those that
+    // overlap the caller's civil day.
+    double dayFrom = 0, dayTo = 0;
+    double searchDays[3] = {t, t, t};
+    int searchCount = 1;
+    if (options.civilDay) {
+      options.civilDay(numbers.julianDay, &dayFrom, &dayTo);
+      // Noon of each day of the scale from the one holding the start to the one holding
+      // the last instant before the end.
+      const double first = std::floor(dayFrom - 0.5) + 1.0;
+      const double last = std::floor(dayTo - 1e-7 - 0.5) + 1.0;
+      searchCount = 0;
+      for (double noon = first; noon <= last && searchCount < 3; noon += 1.0)
+        searchDays[searchCount++] = (noon - kJ2000) / kDaysPerCentury;
+    }
     auto addEvents = [&](std::span<const int> events) {
       for (int kind : events) {
-        RiseSetContext context =
-            InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
+        bool found = false;
         double eventEpoch = 0;
-        const bool found = FindEvent(context, param.bodyKind, body, kind, t, eventEpoch);
-        row.push_back(found ? FormatTableDate(param, eventEpoch) : std::string(kEventNotFound));
+        for (int d = 0; d < searchCount && !found; ++d) {
+          RiseSetContext context =
+              InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
+          double candidate = 0;
+          if (!FindEvent(context, param.bodyKind, body, kind, searchDays[d], candidate)) continue;
+          const double candidateJd = candidate * kDaysPerCentury + kJ2000;
+          if (options.civilDay && (candidateJd < dayFrom || candidateJd >= dayTo)) continue;
+          found = true;
+          eventEpoch = candidate;
+        }
+        row.push_back(found ? dateText(eventEpoch) : std::string(kEventNotFound));
         const double eventJd = eventEpoch * kDaysPerCentury + kJ2000;
+        if (numbers.eventCount < std::size(numbers.events))
+          numbers.events[numbers.eventCount++] = EventValue{kind, found, found ? eventJd : 0};
         if (found && kind == kEventRise) {
           numbers.hasRise = true;
           numbers.riseJulianDay = eventJd;
@@ -259,10 +298,39 @@ EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
     if (values.riseTransitSet && !IsBody(param, kBodyEarth)) addEvents(kRiseTransitSetEvents);
     if (values.twilights && IsBody(param, kBodySun)) addEvents(kTwilightEvents);
 
-    table.push_back(std::move(row));
-    if (onEpoch && !onEpoch(i, param.iteration.count, numbers)) break;
+    if (!sink.Row(i, param.iteration.count, std::move(row), numbers)) break;
   }
   return EngineStatus::Ok;
+}
+
+namespace {
+
+// The run into a table, as the page shows it.
+class TableSink : public EpochRowSink {
+ public:
+  TableSink(ResultsTable& table, const EpochCallback& onEpoch) : table_(table), onEpoch_(onEpoch) {}
+  void Begin() override { table_.clear(); }
+  bool Header(const ResultsRow& header) override {
+    table_.push_back(header);
+    return true;
+  }
+  bool Row(uint32_t index, uint32_t count, ResultsRow&& row, const EpochValues& values) override {
+    table_.push_back(std::move(row));
+    return !onEpoch_ || onEpoch_(index, count, values);
+  }
+
+ private:
+  ResultsTable& table_;
+  const EpochCallback& onEpoch_;
+};
+
+}  // namespace
+
+EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
+                            PositionEngine& engine, const std::string& dataDirectory,
+                            const EpochCallback& onEpoch) {
+  TableSink sink(table, onEpoch);
+  return StreamEpochSeries(param, sink, engine, dataDirectory);
 }
 
 std::string EngineStatusMessage(EngineStatus status) {

@@ -188,14 +188,19 @@ void CHtmlMask::GenerateText() {
   GenerateList(root_, path);
 }
 
-bool CHtmlMask::Generate(const std::string& outputPath) {
-  GenerateText();
+std::string CHtmlMask::OutputBytes() const {
   std::string bytes;
   bytes.reserve(output_.size() + output_.size() / 16);
   for (char ch : output_) {
     if (ch == '\n') bytes.push_back('\r');
     bytes.push_back(ch);
   }
+  return bytes;
+}
+
+bool CHtmlMask::Generate(const std::string& outputPath) {
+  GenerateText();
+  const std::string bytes = OutputBytes();
   // Replaced whole, so a browser showing the page never reads half of it; a device or a
   // pipe is written as it is. Pages go to folders of temporary files, where a link at the
   // page's name is planted, not the user's: it is refused, never written through.

@@ -70,6 +70,8 @@ class CHtmlMask {
   bool Generate(const std::string& outputPath);
 
   const std::string& OutputText() const { return output_; }
+  // OutputText() as Generate writes it, lines ending with CR LF.
+  std::string OutputBytes() const;
   const CListHtmlMask& Root() const { return root_; }
 
  private:

@@ -101,4 +101,10 @@ bool RenderPage(const PageData& page, const std::string& templatePath,
   return view.Generate();
 }
 
+std::string RenderPageBytes(const PageData& page, const std::string& templatePath) {
+  COrbitaneHtmlView view(page, "", "");
+  view.Load(templatePath);  // a missing template gives an empty page
+  return view.PageBytes();
+}
+
 }  // namespace orbitane

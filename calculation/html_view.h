@@ -32,6 +32,11 @@ class COrbitaneHtmlView : public CHtmlMaskCallbacks {
   bool Generate() { return mask_.Generate(OutputPath()); }
   std::string OutputPath() const { return outputFolder_ + outputFileName_; }
   const std::string& OutputText() const { return mask_.OutputText(); }
+  // The page's bytes, as Generate would write them.
+  std::string PageBytes() {
+    mask_.GenerateText();
+    return mask_.OutputBytes();
+  }
 
   int ValueOf(const std::string& key, const HtmlMaskPath& path, std::string* text) override;
   int CountOf(const HtmlMaskPath& path, int* count) override;
@@ -52,5 +57,8 @@ class COrbitaneHtmlView : public CHtmlMaskCallbacks {
 // A missing template gives an empty page; false when the page cannot be written.
 bool RenderPage(const PageData& page, const std::string& templatePath,
                 const std::string& outputFolder, const std::string& outputFileName);
+
+// The page RenderPage would write, as bytes, for a caller that writes it itself.
+std::string RenderPageBytes(const PageData& page, const std::string& templatePath);
 
 }  // namespace orbitane

@@ -20,27 +20,38 @@ std::string Padded(const std::string& text, size_t width, bool right) {
 
 }  // namespace
 
-std::string ResultsAsText(const ResultsTable& table) {
+std::vector<size_t> TextColumnWidths(const ResultsTable& table) {
   std::vector<size_t> widths;
   for (const ResultsRow& row : table) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);
     for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], CharacterCount(row[c]));
   }
+  return widths;
+}
+
+std::string TextLine(const ResultsRow& row, const std::vector<size_t>& widths, bool header) {
+  std::string line;
+  for (size_t c = 0; c < row.size(); ++c) {
+    if (c > 0) line += "  ";
+    // Headings and dates to the left, numbers to the right.
+    line += Padded(row[c], c < widths.size() ? widths[c] : 0, !header && c > 0);
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::string TextUnderline(const std::vector<size_t>& widths) {
+  size_t total = 0;
+  for (size_t c = 0; c < widths.size(); ++c) total += widths[c] + (c > 0 ? 2 : 0);
+  return std::string(total, '-');
+}
+
+std::string ResultsAsText(const ResultsTable& table) {
+  const std::vector<size_t> widths = TextColumnWidths(table);
   std::string out;
   for (size_t r = 0; r < table.size(); ++r) {
-    std::string line;
-    for (size_t c = 0; c < table[r].size(); ++c) {
-      if (c > 0) line += "  ";
-      // Headings and dates to the left, numbers to the right.
-      line += Padded(table[r][c], widths[c], r > 0 && c > 0);
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-    if (r == 0) {
-      size_t total = 0;
-      for (size_t c = 0; c < widths.size(); ++c) total += widths[c] + (c > 0 ? 2 : 0);
-      out += std::string(total, '-') + "\n";
-    }
+    out += TextLine(table[r], widths, r == 0) + "\n";
+    if (r == 0) out += TextUnderline(widths) + "\n";
   }
   return out;
 }

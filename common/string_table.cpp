@@ -22,6 +22,7 @@ constexpr StringEntry kEntries[] = {
 #include "common/strings/dialogs.inc"
 #include "common/strings/results_extras.inc"
 #include "common/strings/phenomena.inc"
+#include "common/strings/command_line.inc"
 };
 
 constexpr auto kSorted = [] {

@@ -1,12 +1,18 @@
 // orbitane-cli: the calculation of the desktop program without a window. It reads a
-// document (or starts from a new document's parameters), applies --set changes, optionally
-// saves them, runs the same calculation as the calculate command and prints the results.
+// document (or starts from a new document's parameters), applies --set fields and the
+// named options, optionally saves the parameters, runs the same calculation as the
+// calculate command and writes the results row by row as they are computed.
 //
-// Exit codes: 0 success; 1 a refused option, field, value or document (nothing computed);
-// 2 the engine refused or failed (its message on stderr, the rows computed are printed).
+// Exit codes: 0 done; 1 a calculation or file error (the rows computed before it are
+// written); 2 a usage error (option, value, field; nothing computed); 130 Ctrl-C (the rows
+// computed so far are written).
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,143 +20,89 @@
 #include "calculation/calculation_run.h"
 #include "calculation/doc_file.h"
 #include "calculation/formatters.h"
-#include "calculation/text_fill.h"
 #include "calculation/html_view.h"
 #include "calculation/page_data.h"
-#include "calculation/param_fields.h"
-#include "calculation/results_csv.h"
+#include "calculation/results_chart.h"
 #include "calculation/results_output.h"
 #include "calculation/settings.h"
-#include "common/file_io.h"
+#include "calculation/text_fill.h"
+#include "common/string_table.h"
+#include "common/whole_file.h"
 #include "platform/paths.h"
+#include "shell/cli/cli_options.h"
+#include "shell/cli/cli_output.h"
 #include "shell/cli/phenomena_command.h"
 
 namespace {
 
 using namespace orbitane;
+using namespace orbitane::cli;
 
-enum class Format { Text, Tsv, Csv, Html };
+volatile std::sig_atomic_t interrupted = 0;
 
-struct Options {
-  std::string document;
-  std::vector<std::string> assignments;
-  Format format = Format::Text;
-  std::string output;
-  std::string save;
-  bool summary = false;
-  bool help = false;
+void OnInterrupt(int) { interrupted = 1; }
+
+void Error(const std::string& message) {
+  std::fprintf(stderr, "orbitane-cli : %s\n", message.c_str());
+}
+
+// The run into the page, for the html format (a page is made whole).
+class PageSink : public EpochRowSink {
+ public:
+  PageSink(PageData& page, const COrbitaneDocParam& param, const std::function<bool()>& keepGoing,
+           const std::function<void(uint32_t, uint32_t)>& progress)
+      : page_(page), param_(param), keepGoing_(keepGoing), progress_(progress) {}
+  void Begin() override {
+    page_.results.clear();
+    page_.chart = StartChartSeries(param_);
+  }
+  bool Header(const ResultsRow& header) override {
+    page_.results.push_back(header);
+    return true;
+  }
+  bool Row(uint32_t index, uint32_t count, ResultsRow&& row, const EpochValues& values) override {
+    page_.results.push_back(std::move(row));
+    AddChartSample(page_.chart, param_, values);
+    progress_(index, count);
+    return keepGoing_();
+  }
+
+ private:
+  PageData& page_;
+  const COrbitaneDocParam& param_;
+  const std::function<bool()>& keepGoing_;
+  const std::function<void(uint32_t, uint32_t)>& progress_;
 };
 
-constexpr const char* kUsage =
-    "Usage : orbitane-cli [DOCUMENT.orbx] [--set CHAMP=VALEUR]... [--format text|tsv|csv|html]\n"
-    "                     [--output FICHIER] [--save DOCUMENT.orbx] [--summary]\n"
-    "\n"
-    "Sans document, les paramètres sont ceux d'un nouveau document.\n"
-    "  --set CHAMP=VALEUR  change un champ des paramètres (voir la liste ci-dessous) ;\n"
-    "                      les énumérations acceptent leur numéro ou leur texte\n"
-    "                      (centre=Topocentrique), epoch=\"AAAA/MM/JJ HH:MM:SS,mmm\",\n"
-    "                      site=\"2°39'16,00\\\" E 49°35'23,00\\\" N 104\"\n"
-    "  --format FORMAT     text (colonnes alignées, par défaut), tsv (cellules séparées\n"
-    "                      par des tabulations), csv (pour un tableur : UTF-8, « ; »\n"
-    "                      entre les cellules) ou html (page de résultats)\n"
-    "  --output FICHIER    écrit le résultat dans FICHIER au lieu de la sortie standard\n"
-    "                      (format html : au lieu du dossier temporaire)\n"
-    "  --save DOCUMENT     enregistre les paramètres, après les --set, dans DOCUMENT\n"
-    "  --summary           affiche les lignes du résumé des paramètres\n"
-    "\n"
-    "Champs :";
-
-void Error(const std::string& message) { std::fprintf(stderr, "orbitane-cli : %s\n", message.c_str()); }
-
-// Takes the value of an option given as "--name value" or "--name=value".
-bool OptionValue(const std::vector<std::string>& args, size_t& i, std::string_view name,
-                 std::string* value, bool* matched) {
-  const std::string& arg = args[i];
-  *matched = false;
-  if (arg == name) {
-    *matched = true;
-    if (i + 1 >= args.size()) {
-      Error("l'option " + std::string(name) + " attend une valeur.");
+// The page without --output: into a folder of the user's own made for it (mode 0700), so
+// that its fixed name can never be a file planted by somebody else.
+bool WritePage(const PageData& page, const std::string& templatePath, const std::string& output,
+               std::string* written) {
+  const std::string bytes = RenderPageBytes(page, templatePath);
+  if (output.empty()) {
+    std::string folder = TemporaryFolder() + "orbitane-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+      Error(FillString(19070, {TemporaryFolder()}));
       return false;
     }
-    *value = args[++i];
+    *written = folder + "/" + kPageFileName;
+  } else {
+    *written = output;
+  }
+  struct stat st {};
+  if (!output.empty() && stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    OutputFile out;  // a device or pipe named by the user: written in place
+    if (!out.Open(output) || !out.Write(bytes) || !out.Finish()) {
+      Error(out.ErrorMessage());
+      return false;
+    }
     return true;
   }
-  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
-    *matched = true;
-    *value = arg.substr(name.size() + 1);
-  }
-  return true;
-}
-
-bool ParseOptions(const std::vector<std::string>& args, Options* options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--summary") {
-      options->summary = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      options->help = true;
-      continue;
-    }
-    std::string value;
-    bool matched = false;
-    if (!OptionValue(args, i, "--set", &value, &matched)) return false;
-    if (matched) {
-      options->assignments.push_back(value);
-      continue;
-    }
-    if (!OptionValue(args, i, "--format", &value, &matched)) return false;
-    if (matched) {
-      if (value == "text") {
-        options->format = Format::Text;
-      } else if (value == "tsv") {
-        options->format = Format::Tsv;
-      } else if (value == "csv") {
-        options->format = Format::Csv;
-      } else if (value == "html") {
-        options->format = Format::Html;
-      } else {
-        Error("format « " + value + " » inconnu : text, tsv, csv ou html.");
-        return false;
-      }
-      continue;
-    }
-    if (!OptionValue(args, i, "--output", &value, &matched)) return false;
-    if (matched) {
-      options->output = value;
-      continue;
-    }
-    if (!OptionValue(args, i, "--save", &value, &matched)) return false;
-    if (matched) {
-      options->save = value;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      Error("option « " + arg + " » inconnue (--help pour l'aide).");
-      return false;
-    }
-    if (!options->document.empty()) {
-      Error("un seul document à la fois : « " + options->document + " » puis « " + arg + " ».");
-      return false;
-    }
-    options->document = arg;
-  }
-  return true;
-}
-
-// Writes text to the file, or to the standard output when no file is named.
-bool Emit(const std::string& text, const std::string& path) {
-  if (path.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return true;
-  }
-  CxtFileIO file;
-  const bool ok = file.Open(path, OpenWrite | OpenAlways) &&
-                  file.Write(text.data(), text.size()) == text.size();
-  if (!file.Close() || !ok) {
-    Error("impossible d'écrire le fichier « " + path + " ».");
+  ReplaceOptions options;
+  options.followLink = false;
+  const int e = ReplaceWholeFile(*written, bytes, options);
+  if (e != 0) {
+    Error(FillString(19071, {*written}));
     return false;
   }
   return true;
@@ -162,11 +114,27 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "phenomena") return orbitane::RunPhenomenaCommand(argc, argv);
   const Stopwatch operation;
   Options options;
-  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options)) return 1;
+  std::string message;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &options, &message)) {
+    Error(message);
+    return kExitUsage;
+  }
   if (options.help) {
-    std::printf("%s\n", kUsage);
-    for (const std::string& name : ParamFieldNames()) std::printf("  %s\n", name.c_str());
-    return 0;
+    std::fputs(HelpText().c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFailed;
+  }
+  if (options.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFailed;
+  }
+  if (!options.list.empty()) {
+    std::vector<std::string> lines;
+    if (!ListLines(options.list, &lines, &message)) {
+      Error(message);
+      return kExitUsage;
+    }
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFailed;
   }
 
   ProgramSettings settings;
@@ -179,82 +147,107 @@ int main(int argc, char** argv) {
     const DocFileStatus status = LoadDocumentFile(options.document, param, &version);
     if (status != DocFileStatus::Ok) {
       Error(DocFileMessage(status, options.document, version));
-      return 1;
+      return kExitFailed;
     }
   }
-  for (const std::string& assignment : options.assignments) {
-    std::string message;
-    if (!SetParamAssignment(param, assignment, &message)) {
-      Error(message);
-      return 1;
-    }
+  RunPlan plan;
+  if (!ApplyOptions(options, param, &plan, &message)) {
+    Error(message);
+    return kExitUsage;
   }
   if (!options.save.empty()) {
     const DocFileStatus status = SaveDocumentFile(options.save, param);
     if (status != DocFileStatus::Ok) {
       Error(DocFileMessage(status, options.save));
-      return 1;
+      return kExitFailed;
     }
   }
+
+  // The output is opened before anything is computed: a wrong path costs no run.
+  OutputFile out;
+  if (options.format != Format::Html && !out.Open(options.output)) {
+    Error(out.ErrorMessage());
+    return kExitFailed;
+  }
+
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
 
   PositionEngine engine;
   PageData page;
   BuildParameterSection(page, param, settings.PageDataFolder());
+  const std::string summary = options.summary ? SummaryAsText(page) : std::string();
+  const bool summaryInOutput =
+      !options.plain && (options.format == Format::Text || options.format == Format::Tsv);
+  // The summary would break a spreadsheet's or a script's columns: it goes to stderr then.
+  if (!summary.empty() && !summaryInOutput && options.format != Format::Html)
+    std::fputs(summary.c_str(), stderr);
+  if (summaryInOutput) out.Write(summary);
+
   // Progress on a terminal only, and only for a run long enough to need it.
   const bool terminal = isatty(STDERR_FILENO) == 1;
   bool progressShown = false;
   double lastShownMs = 0;
   const Stopwatch computation;
-  const CalculationOutcome outcome = RunCalculationForPage(
-      param, page, engine, settings.EngineDataFolder(),
-      [&](uint32_t index, uint32_t count, const EpochValues&) {
-        const double ms = computation.ElapsedMs();
-        if (terminal && ms > 1000 && (ms - lastShownMs > 100 || index + 1 == count)) {
-          lastShownMs = ms;
-          progressShown = true;
-          std::fprintf(stderr, "\r%s", FillString(4513, {FormatInteger(static_cast<int32_t>(index + 1)),
-                                                         FormatInteger(static_cast<int32_t>(count))})
-                                           .c_str());
-          std::fflush(stderr);
-        }
-        return true;
-      });
-  if (progressShown) std::fputc('\n', stderr);
-  if (outcome.status != EngineStatus::Ok) Error(EngineStatusMessage(outcome.status, param));
-
-  bool written = true;
-  const std::string summary = options.summary ? SummaryAsText(page) : std::string();
-  switch (options.format) {
-    case Format::Text:
-      written = Emit(summary + ResultsAsText(page.results), options.output);
-      break;
-    case Format::Tsv:
-      written = Emit(summary + ResultsAsTsv(page.results), options.output);
-      break;
-    case Format::Csv:
-      // The summary would break the table's columns in a spreadsheet: it goes to stderr.
-      if (!summary.empty()) std::fputs(summary.c_str(), stderr);
-      written = Emit(ResultsAsCsv(page.results), options.output);
-      break;
-    case Format::Html: {
-      Emit(summary, "");
-      std::string folder = TemporaryFolder();
-      std::string name = kPageFileName;
-      if (!options.output.empty()) {
-        const size_t slash = options.output.rfind('/');
-        folder = slash == std::string::npos ? "" : options.output.substr(0, slash + 1);
-        name = options.output.substr(slash == std::string::npos ? 0 : slash + 1);
-      }
-      if (RenderPage(page, settings.PageDataFolder() + kPageTemplateName, folder, name)) {
-        std::printf("Page de résultats écrite dans : %s\n", (folder + name).c_str());
-      } else {
-        Error("impossible d'écrire la page « " + folder + name + " ».");
-        written = false;
-      }
-      break;
+  const std::function<void(uint32_t, uint32_t)> progress = [&](uint32_t index, uint32_t count) {
+    if (!terminal) return;
+    const double ms = computation.ElapsedMs();
+    if (ms > 1000 && (ms - lastShownMs > 100 || index + 1 == count)) {
+      lastShownMs = ms;
+      progressShown = true;
+      std::fprintf(stderr, "\r%s", FillString(4513, {FormatInteger(static_cast<int32_t>(index + 1)),
+                                                     FormatInteger(static_cast<int32_t>(count))})
+                                       .c_str());
+      std::fflush(stderr);
     }
+  };
+  const std::function<bool()> keepGoing = [&] { return interrupted == 0 && out.error() == 0; };
+
+  EpochSeriesOptions runOptions;
+  runOptions.epochJulianDay = plan.epochJulianDay;
+  if (plan.zone.IsSet()) {
+    const TimeZone zone = plan.zone;
+    runOptions.dateText = [zone, &param](double jd) { return ZonedTableDate(param, zone, jd); };
+    runOptions.civilDay = [zone](double jd, double* start, double* end) { zone.CivilDay(jd, start, end); };
   }
-  std::fprintf(stderr, "%s\n", TimingLine(operation.ElapsedMs(), outcome.computationMs).c_str());
-  if (outcome.status != EngineStatus::Ok) return 2;
-  return written ? 0 : 1;
+
+  EngineStatus status = EngineStatus::Ok;
+  bool written = true;
+  if (options.format == Format::Html) {
+    PageSink sink(page, param, keepGoing, progress);
+    status = StreamEpochSeries(param, sink, engine, settings.EngineDataFolder(), runOptions);
+    if (progressShown) std::fputc('\n', stderr);
+    if (status != EngineStatus::Ok) Error(EngineStatusMessage(status, param));
+    if (!summary.empty()) std::fputs(summary.c_str(), stdout);
+    std::string path;
+    written = WritePage(page, settings.PageDataFolder() + kPageTemplateName, options.output, &path);
+    if (written) std::printf("%s\n", FillString(19072, {path}).c_str());
+  } else {
+    SinkContext context;
+    context.param = &param;
+    context.plan = &plan;
+    context.out = &out;
+    context.keepGoing = keepGoing;
+    context.progress = progress;
+    const std::unique_ptr<FormatSink> sink = MakeFormatSink(options.format, options.plain, context);
+    status = StreamEpochSeries(param, *sink, engine, settings.EngineDataFolder(), runOptions);
+    if (progressShown) std::fputc('\n', stderr);
+    const bool complete = status == EngineStatus::Ok && interrupted == 0;
+    const std::string reason = status != EngineStatus::Ok ? EngineStatusMessage(status, param)
+                               : interrupted != 0         ? LoadStdString(19073)
+                                                          : std::string();
+    sink->End(complete, reason);
+    written = out.Finish();
+    if (status != EngineStatus::Ok) Error(EngineStatusMessage(status, param));
+    if (!written) Error(out.ErrorMessage());
+  }
+  if (interrupted != 0) Error(LoadStdString(19073));
+  if (!options.quiet)
+    std::fprintf(stderr, "%s\n", TimingLine(operation.ElapsedMs(), computation.ElapsedMs()).c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
+  if (interrupted != 0) return kExitInterrupted;
+  if (status != EngineStatus::Ok || !written) return kExitFailed;
+  return kExitDone;
 }

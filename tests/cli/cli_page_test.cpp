@@ -1,5 +1,7 @@
 // The results page written by orbitane-cli, opened in a real browser (headless Chromium).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,15 +19,29 @@ using testing::ReadBytes;
 using testing::RunCli;
 using testing::TempDir;
 
-TEST(CliPage, WrittenToTheTemporaryFolderByDefault) {
+TEST(CliPage, WrittenToAPrivateFolderOfTheTemporaryFolderByDefault) {
   TempDir dir;
+  // A page planted under the fixed name in the shared folder is never written through.
+  const std::string planted = dir.File("") + "~orbx~.htm";
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), planted.c_str()), 0);
   setenv("TMPDIR", dir.File("").c_str(), 1);
   const auto result = RunCli({"--format", "html"});
+  const auto again = RunCli({"--format", "html"});
   unsetenv("TMPDIR");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const std::string page = dir.File("") + "~orbx~.htm";
-  EXPECT_NE(result.out.find(page), std::string::npos) << result.out;
+  const std::string prefix = "Page de résultats écrite dans : ";
+  ASSERT_EQ(result.out.rfind(prefix, 0), 0u) << result.out;
+  const std::string page = result.out.substr(prefix.size(), result.out.size() - prefix.size() - 1);
+  const std::string folder = page.substr(0, page.rfind('/'));
+  EXPECT_EQ(folder.rfind(dir.File("") + "orbitane-", 0), 0u) << page;
+  EXPECT_EQ(page.substr(page.rfind('/') + 1), "~orbx~.htm");
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_NE(ReadBytes(page).find("<td>Date</td>"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("victim")));
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.out, result.out);  // a folder of its own for every run
 }
 
 TEST(CliPage, OpensInHeadlessChromium) {

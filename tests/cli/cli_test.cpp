@@ -44,7 +44,7 @@ TEST(Cli, DocumentsOfEveryKindGiveTheTableOfTheRun) {
         SCOPED_TRACE("type " + std::to_string(type) + " centre " + std::to_string(centre) +
                      " system " + std::to_string(system));
         EXPECT_EQ(result.out, ResultsAsTsv(table));
-        EXPECT_EQ(result.exitCode, status == EngineStatus::Ok ? 0 : 2);
+        EXPECT_EQ(result.exitCode, status == EngineStatus::Ok ? 0 : 1);
         if (status != EngineStatus::Ok) {
           EXPECT_NE(result.err.find(EngineStatusMessage(status)), std::string::npos);
         }
@@ -102,9 +102,9 @@ TEST(Cli, OutputFile) {
   EXPECT_EQ(RunCli({"--output", dir.File("no/such/t.txt")}).exitCode, 1);
 }
 
-TEST(Cli, EngineFailureKeepsTheRowsAndExitsWithTwo) {
+TEST(Cli, EngineFailureKeepsTheRowsAndExitsWithOne) {
   const auto result = RunCli({"--set", "coordinateType=Horaire", "--format", "tsv"});
-  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Cette éphéméride requiert des coordonnées topocentriques"),
             std::string::npos);
   EXPECT_EQ(result.out, "Date\tAngle horaire (h m s)\tDéclinaison (° ' \")\tDistance (km)\n");
@@ -113,7 +113,7 @@ TEST(Cli, EngineFailureKeepsTheRowsAndExitsWithTwo) {
   const auto pluto = RunCli({"--set", "bodyKind=2", "--set", "dwarfPlanetId=1", "--set",
                              "epoch=2098/06/01 00:00:00", "--set", "iteration.count=4", "--set",
                              "iteration.unit=Année", "--format", "tsv"});
-  EXPECT_EQ(pluto.exitCode, 2);
+  EXPECT_EQ(pluto.exitCode, 1);
   EXPECT_NE(pluto.err.find("Date incompatible : la théorie de Pluton couvre les dates du 1700/01/01 "
                            "au 2100/01/24."),
             std::string::npos)
@@ -125,42 +125,44 @@ TEST(Cli, RefusedInputsSayWhyAndComputeNothing) {
   TempDir dir;
   WriteBytes(dir.File("short.orbx"), std::string(100, '\x03'));
   WriteBytes(dir.File("v0.orbx"), std::string(154, '\0'));
+  // Usage errors exit with 2, files that cannot be read or written with 1.
   const struct {
     std::vector<std::string> args;
     const char* message;
+    int exitCode;
   } cases[] = {
-      {{"--set", "planet=Mars"}, "Paramètre inconnu : « planet »."},
-      {{"--set", "centre=Lunaire"}, "Valeur « Lunaire » refusée pour « centre »"},
-      {{"--set", "epoch=2008/02/30 25:00:00"}, "L'époque est incorrecte"},
+      {{"--set", "planet=Mars"}, "Paramètre inconnu : « planet ».", 2},
+      {{"--set", "centre=Lunaire"}, "Valeur « Lunaire » refusée pour « centre »", 2},
+      {{"--set", "epoch=2008/02/30 25:00:00"}, "L'époque est incorrecte", 2},
       // Dates that do not exist, or that the date arithmetic cannot hold, name the range.
-      {{"--set", "epoch=2026/02/31 12:00:00"}, "l'année être comprise entre -9999 et 9999."},
-      {{"--set", "epoch=1582/10/10 12:00:00"}, "l'année être comprise entre -9999 et 9999."},
-      {{"--set", "epoch=586542/06/01 00:00:00"}, "l'année être comprise entre -9999 et 9999."},
+      {{"--set", "epoch=2026/02/31 12:00:00"}, "l'année être comprise entre -9999 et 9999.", 2},
+      {{"--set", "epoch=1582/10/10 12:00:00"}, "l'année être comprise entre -9999 et 9999.", 2},
+      {{"--set", "epoch=586542/06/01 00:00:00"}, "l'année être comprise entre -9999 et 9999.", 2},
       // What the dialogs refuse.
-      {{"--set", "iteration.step=0"}, "Le pas d'itération doit être un entier de 1 à 2147483647."},
-      {{"--set", "computedValues.coordinates=0"}, "les coordonnées sont toujours calculées"},
-      {{"--set", "version=4"}, "est interne au document"},
+      {{"--set", "iteration.step=0"}, "Le pas d'itération doit être un entier de 1 à 2147483647.", 2},
+      {{"--set", "computedValues.coordinates=0"}, "les coordonnées sont toujours calculées", 2},
+      {{"--set", "version=4"}, "est interne au document", 2},
       // Values long enough to have overflowed the stack of a recursive matcher.
-      {{"--set", "site=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères"},
-      {{"--set", "epoch=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères"},
+      {{"--set", "site=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères", 2},
+      {{"--set", "epoch=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères", 2},
       // Not a regular file: refused at once instead of read for ever.
-      {{"/dev/zero"}, "Impossible d'ouvrir le fichier « /dev/zero »."},
-      {{dir.File("")}, "Impossible d'ouvrir le fichier"},
-      {{"--set", "site=200 0 0 E 0 0 0 N 0"}, "La localisation est incorrecte."},
-      {{"--set", "centre"}, "mal formée"},
-      {{"--set"}, "l'option --set attend une valeur."},
-      {{"--format", "xml"}, "format « xml » inconnu"},
-      {{"--frobnicate"}, "option « --frobnicate » inconnue"},
-      {{"a.orbx", "b.orbx"}, "un seul document à la fois"},
-      {{dir.File("missing.orbx")}, "Impossible d'ouvrir le fichier"},
-      {{dir.File("short.orbx")}, "est incomplet"},
-      {{dir.File("v0.orbx")}, "n'est pas un document Orbitane (version 0 inconnue)"},
-      {{"--save", dir.File("no/such/folder.orbx")}, "Impossible d'enregistrer le fichier"},
+      {{"/dev/zero"}, "Impossible d'ouvrir le fichier « /dev/zero ».", 1},
+      {{dir.File("")}, "Impossible d'ouvrir le fichier", 1},
+      {{"--set", "site=200 0 0 E 0 0 0 N 0"}, "La localisation est incorrecte.", 2},
+      {{"--set", "centre"}, "mal formée", 2},
+      {{"--set"}, "l'option --set attend une valeur.", 2},
+      {{"--format", "xml"}, "format « xml » inconnu", 2},
+      {{"--frobnicate"}, "option « --frobnicate » inconnue", 2},
+      {{"a.orbx", "b.orbx"}, "un seul document à la fois", 2},
+      {{dir.File("missing.orbx")}, "Impossible d'ouvrir le fichier", 1},
+      {{dir.File("short.orbx")}, "est incomplet", 1},
+      {{dir.File("v0.orbx")}, "n'est pas un document Orbitane (version 0 inconnue)", 1},
+      {{"--save", dir.File("no/such/folder.orbx")}, "Impossible d'enregistrer le fichier", 1},
   };
   for (const auto& c : cases) {
     const auto result = RunCli(c.args);
     SCOPED_TRACE(c.args[0]);
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("Temps d'opération"), std::string::npos);  // nothing ran

@@ -159,7 +159,7 @@ TEST_F(HashFiles, MissingFileOrBadOffsetFails) {
 // Files whose reading fails after opening: a folder, and a file whose first read reports
 // an error (this process's memory, unmapped at offset 0). No digest of the empty input.
 TEST_F(HashFiles, ReadErrorsFailInsteadOfHashingNothing) {
-  for (const std::string path : {std::string("/proc/self/mem"), dir_.string()}) {
+  for (const std::string& path : {std::string("/proc/self/mem"), dir_.string()}) {
     for (int algorithm = kHashCrc32; algorithm <= kHashSha2; ++algorithm) {
       HashRequest r;
       r.algorithm = algorithm;

@@ -262,16 +262,17 @@ TEST_F(InstallUninstallTest, RecordsNamingOutsidePathsAreRefused) {
     ASSERT_TRUE(changed.LoadFromFile(record));
     c.add(*changed.Current(), Folder(), outside);
     ASSERT_TRUE(changed.StoreToFile(record));
-    // The uninstaller's own file is kept in place: the run deletes it like any other.
     const std::set<std::string> before = testing::ListTree(box_.Root(), Folder());
     Ui ui;
     EXPECT_EQ(Uncoil(ui), UncoilOutcome::kUninstalled);
     EXPECT_FALSE(ui.log.empty());
     std::set<std::string> after = testing::ListTree(box_.Root(), Folder());
     // What this installation made outside its folder is gone; nothing else.
-    for (const std::string& path : before)
-      if (path.find("Velquor/Orbitane") == std::string::npos && made.count(path) == 0)
+    for (const std::string& path : before) {
+      if (path.find("Velquor/Orbitane") == std::string::npos && made.count(path) == 0) {
         EXPECT_EQ(after.count(path), 1u) << path;
+      }
+    }
     std::string data;
     EXPECT_TRUE(machine.GetValue("SOFTWARE\\Other", "Keep", &data));
     ASSERT_TRUE(Install());  // for the next case

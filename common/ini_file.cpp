@@ -1,6 +1,8 @@
 #include "common/ini_file.h"
 
-#include "common/text_file.h"
+#include <cerrno>
+
+#include "common/whole_file.h"
 
 namespace orbitane {
 namespace {
@@ -42,23 +44,29 @@ CxtIniFile::Line CxtIniFile::ClassifyLine(std::string text) {
 }
 
 bool CxtIniFile::Load(const std::string& path) {
-  CxtTextFile file;
-  if (!file.Open(path, OpenRead | ShareRead)) {
-    lastError_ = kOpenFailed;
+  std::string bytes;
+  const int e = ReadWholeFile(path, kMaxFileBytes, bytes);
+  if (e != 0) {
+    lastError_ = (e == ENOENT || e == ENOTDIR || e == EACCES || e == EPERM) ? kOpenFailed : kReadFailed;
     return false;
   }
   lines_.clear();
-  std::string text;
-  for (;;) {
-    const int rc = file.ReadLine(text);
-    if (rc == CxtTextFile::kEndOfFile) break;
-    if (rc != CxtTextFile::kLineRead) {
-      lastError_ = kReadFailed;
-      return false;
-    }
-    lines_.push_back(ClassifyLine(text));
+  // A byte order mark is not part of the first line (it would hide a section header
+  // there); it is written back as it was.
+  size_t begin = 0;
+  byteOrderMark_ = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (byteOrderMark_) begin = 3;
+  // Lines are read whole, however long: a piece of a long comment never becomes a key.
+  // CR LF and LF end a line; a lone CR is part of it.
+  while (begin < bytes.size()) {
+    size_t end = bytes.find('\n', begin);
+    const bool lastLine = end == std::string::npos;
+    if (lastLine) end = bytes.size();
+    size_t stop = end;
+    if (!lastLine && stop > begin && bytes[stop - 1] == '\r') --stop;
+    lines_.push_back(ClassifyLine(bytes.substr(begin, stop - begin)));
+    begin = lastLine ? end : end + 1;
   }
-  file.Close();
   lastError_ = kOk;
   return true;
 }
@@ -131,20 +139,21 @@ bool CxtIniFile::SetValue(std::string_view key, std::string_view value,
 }
 
 bool CxtIniFile::Save(const std::string& path) {
-  CxtTextFile file;
-  if (!file.Open(path, OpenWrite | OpenAlways | Truncate)) {
-    lastError_ = kOpenFailed;
-    return false;
-  }
+  // Lines end with CR LF on disk, line feeds inside a line too.
+  std::string bytes = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
   for (const Line& line : lines_) {
-    if (file.WriteLine(line.text) != 0) {
-      lastError_ = kWriteFailed;
-      return false;
+    for (char c : line.text) {
+      if (c == '\n') bytes.push_back('\r');
+      bytes.push_back(c);
     }
+    bytes += "\r\n";
   }
-  // A failed close means buffered lines never reached the disk: that is a write failure.
-  if (!file.Close()) {
-    lastError_ = kWriteFailed;
+  // Replaced whole: readers, a crash or a full disk see the old file or the new one,
+  // never one cut short.
+  const int e = ReplaceWholeFile(path, bytes);
+  if (e != 0) {
+    lastError_ = (e == ENOENT || e == ENOTDIR || e == EACCES || e == EPERM || e == EROFS) ? kOpenFailed
+                                                                                         : kWriteFailed;
     return false;
   }
   lastError_ = kOk;

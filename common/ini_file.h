@@ -40,13 +40,18 @@ class CxtIniFile {
   CxtIniFile() = default;
   virtual ~CxtIniFile() = default;
 
-  // Replaces the lines with those of the file. On a read failure the lines read so far stay.
+  // Settings files are small; a larger file is refused (kReadFailed) rather than read.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
+  // Replaces the lines with those of the file, each line whole (a UTF-8 byte order mark
+  // is skipped and kept for Save). On a failure the earlier lines stay.
   bool Load(const std::string& path);
   // The value of key in the first occurrence of section; empty and false when not found.
   bool GetValue(std::string_view key, std::string_view section, std::string* out);
   // Replaces the key's line, or inserts a new one at the end of the section (appending
   // the section when the file has none).
   bool SetValue(std::string_view key, std::string_view value, std::string_view section);
+  // Replaces the file whole (through a flushed temporary file; a link is followed).
   bool Save(const std::string& path);
 
   uint32_t LastError() const { return lastError_; }
@@ -59,6 +64,7 @@ class CxtIniFile {
 
  private:
   std::list<Line> lines_;
+  bool byteOrderMark_ = false;
   uint32_t lastError_ = kOk;
 };
 

@@ -10,55 +10,45 @@ CxSWMRG::~CxSWMRG() {
 }
 
 void CxSWMRG::LockRead() {
-  bool wait;
-  {
-    std::lock_guard<std::mutex> lock(counters_);
-    wait = waitingWriters_ > 0 || active_ < 0;
-    if (wait)
-      ++waitingReaders_;
-    else
-      ++active_;
+  std::unique_lock<std::mutex> lock(counters_);
+  if (waitingWriters_ > 0 || active_ < 0) {
+    ++waitingReaders_;
+    readerWake_.wait(lock, [this] { return readerGrants_ > 0; });
+    --readerGrants_;  // counted in active_ by the release that granted it
+  } else {
+    ++active_;
   }
-  if (wait) readerSemaphore_.acquire();
 }
 
 void CxSWMRG::LockWrite() {
-  bool wait;
-  {
-    std::lock_guard<std::mutex> lock(counters_);
-    wait = active_ != 0;
-    if (wait)
-      ++waitingWriters_;
-    else
-      active_ = -1;
+  std::unique_lock<std::mutex> lock(counters_);
+  if (active_ != 0) {
+    ++waitingWriters_;
+    writerWake_.wait(lock, [this] { return writerGrants_ > 0; });
+    --writerGrants_;  // active_ was set to -1 by the release that granted it
+  } else {
+    active_ = -1;
   }
-  if (wait) writerSemaphore_.acquire();
 }
 
 void CxSWMRG::Unlock() {
-  std::counting_semaphore<INT_MAX>* chosen = nullptr;
-  int32_t count = 0;
-  {
-    std::lock_guard<std::mutex> lock(counters_);
-    if (active_ > 0)
-      --active_;
-    else
-      ++active_;
-    if (active_ == 0) {
-      if (waitingWriters_ > 0) {
-        active_ = -1;
-        --waitingWriters_;
-        chosen = &writerSemaphore_;
-        count = 1;
-      } else if (waitingReaders_ > 0) {
-        active_ = waitingReaders_;
-        waitingReaders_ = 0;
-        chosen = &readerSemaphore_;
-        count = active_;
-      }
-    }
+  std::lock_guard<std::mutex> lock(counters_);
+  if (active_ > 0)
+    --active_;
+  else
+    ++active_;
+  if (active_ != 0) return;
+  if (waitingWriters_ > 0) {
+    active_ = -1;
+    --waitingWriters_;
+    ++writerGrants_;
+    writerWake_.notify_one();
+  } else if (waitingReaders_ > 0) {
+    active_ = waitingReaders_;
+    readerGrants_ += waitingReaders_;
+    waitingReaders_ = 0;
+    readerWake_.notify_all();
   }
-  if (chosen != nullptr) chosen->release(count);
 }
 
 int32_t CxSWMRG::Active() const {

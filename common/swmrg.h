@@ -2,10 +2,9 @@
 // keeps new readers out, and a release hands over to one writer before any reader.
 #pragma once
 
-#include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <semaphore>
 
 namespace orbitane {
 
@@ -27,9 +26,14 @@ class CxSWMRG {
   int32_t WaitingWriters() const;
 
  private:
+  // Waiters sleep on condition variables under the counters' mutex: a release hands over
+  // by granting entries, which the woken waiters take (a wake-up without a grant, or a
+  // grant given before the waiter sleeps, is seen under the mutex and never lost).
   mutable std::mutex counters_;
-  std::counting_semaphore<INT_MAX> readerSemaphore_{0};
-  std::counting_semaphore<INT_MAX> writerSemaphore_{0};
+  std::condition_variable readerWake_;
+  std::condition_variable writerWake_;
+  int32_t readerGrants_ = 0;
+  int32_t writerGrants_ = 0;
   int32_t waitingReaders_ = 0;
   int32_t waitingWriters_ = 0;
   int32_t active_ = 0;

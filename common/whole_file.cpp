@@ -148,7 +148,23 @@ int ReplaceWholeFile(const std::string& path, const void* data, size_t size,
     if (e == 0 && geteuid() == 0 && (st.st_uid != 0 || st.st_gid != 0))
       (void)fchown(fd, st.st_uid, st.st_gid);
   }
-  if (e == 0 && fsync(fd) != 0) e = errno;
+  if (e != 0) {
+    close(fd);
+    unlink(temporary.c_str());
+    return e;
+  }
+  return FinishReplacement(fd, temporary, target);
+}
+
+int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& temporary, int& fd) {
+  fd = -1;
+  if (target.empty()) return ENOENT;
+  return CreateTemporary(target, mode, temporary, fd);
+}
+
+int FinishReplacement(int fd, const std::string& temporary, const std::string& target) {
+  int e = 0;
+  if (fsync(fd) != 0) e = errno;
   if (close(fd) != 0 && e == 0) e = errno;
   if (e == 0 && rename(temporary.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {

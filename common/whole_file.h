@@ -51,6 +51,13 @@ inline int WriteOutputFile(const std::string& path, const std::string& text,
                            const ReplaceOptions& options = {}) {
   return WriteOutputFile(path, text.data(), text.size(), options);
 }
+// A file written piece by piece: CreateTemporaryBeside makes the uniquely named temporary
+// file beside target (O_EXCL | O_NOFOLLOW, the given mode); FinishReplacement flushes and
+// closes fd, renames the temporary over target (a link there is replaced, never followed)
+// and flushes the folder. On any error the temporary is removed. A caller that gives up in
+// between closes fd and unlinks the temporary itself.
+int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& temporary, int& fd);
+int FinishReplacement(int fd, const std::string& temporary, const std::string& target);
 
 // Writes all of size bytes to fd, retrying after interruptions and short writes.
 int WriteAllBytes(int fd, const void* data, size_t size);

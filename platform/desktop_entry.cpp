@@ -1,9 +1,12 @@
 #include "platform/desktop_entry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "common/whole_file.h"
 
 namespace orbitane {
 
@@ -59,28 +62,18 @@ std::string DesktopEntryText(const DesktopEntry& entry) {
 
 bool WriteDesktopEntry(const std::string& file, const DesktopEntry& entry, int* error) {
   const std::string text = DesktopEntryText(entry);
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error != nullptr) *error = errno;
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (error != nullptr) *error = errno;
-      close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) {
-    if (error != nullptr) *error = errno;
-    return false;
-  }
-  if (error != nullptr) *error = 0;
-  return true;
+  // Menu folders are open to anyone who can write there: a link planted at the entry's
+  // name is replaced by the entry, never written through.
+  ReplaceOptions options;
+  options.newFileMode = 0644;
+  options.followLink = false;
+  options.refuseReadOnly = false;
+  int e = 0;
+  struct stat st {};
+  if (lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(file.c_str()) != 0) e = errno;
+  if (e == 0) e = ReplaceWholeFile(file, text, options);
+  if (error != nullptr) *error = e;
+  return e == 0;
 }
 
 }  // namespace orbitane

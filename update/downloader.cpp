@@ -49,11 +49,12 @@ struct AttemptRun {
   long authStatus = 0;
   bool stopped = false;
   bool fileWriteFailed = false;
+  bool tooLarge = false;
 
   void ResetForSend() {
     requestBlock.clear();
     responseBlock.clear();
-    headersDone = discardBody = resend = stopped = fileWriteFailed = false;
+    headersDone = discardBody = resend = stopped = fileWriteFailed = tooLarge = false;
     authStatus = 0;
   }
 
@@ -117,7 +118,7 @@ void AttemptRun::HeadersComplete() {
            static_cast<uint32_t>(responseBlock.size()));
   if (d.keepInMemory) {
     d.data.assign(responseBlock.begin(), responseBlock.end());
-    d.dataSize = d.bodyOffset = static_cast<uint32_t>(responseBlock.size());
+    d.dataSize = d.bodyOffset = responseBlock.size();
   }
 }
 
@@ -129,12 +130,17 @@ size_t AttemptRun::OnBody(char* bytes, size_t size, size_t count, void* user) {
     return 0;
   }
   if (run.discardBody || !run.headersDone || n == 0) return n;
+  // Whatever the server announces, no more than the cap is taken.
+  if (run.d.bytesReceived + n > run.d.maxBodyBytes) {
+    run.tooLarge = true;
+    return 0;
+  }
   const auto* p = reinterpret_cast<const uint8_t*>(bytes);
   if (!run.d.OnData(p, static_cast<uint32_t>(n))) {
     run.fileWriteFailed = true;
     return 0;
   }
-  run.d.bytesReceived += static_cast<uint32_t>(n);
+  run.d.bytesReceived += n;
   if (run.crcWanted) run.crc.Update(p, n);
   if (run.d.dataMessage != 0) run.d.Post(run.d.dataMessage, p, static_cast<uint32_t>(n));
   if (run.d.progressCounter != nullptr || run.d.dataMessage != 0) std::this_thread::yield();
@@ -175,7 +181,8 @@ void CxDownloaderWithInternetExplorer::Post(uint32_t message, const uint8_t* byt
 
 std::string CxDownloaderWithInternetExplorer::GetResponseText() const {
   if (bodyOffset >= dataSize || dataSize > data.size()) return std::string();
-  return std::string(reinterpret_cast<const char*>(data.data()) + bodyOffset, dataSize - bodyOffset);
+  return std::string(reinterpret_cast<const char*>(data.data()) + bodyOffset,
+                     static_cast<size_t>(dataSize - bodyOffset));
 }
 
 bool CxDownloaderWithInternetExplorer::Download(const std::string& address, const std::string& verb,
@@ -281,6 +288,7 @@ bool CxDownloaderWithInternetExplorer::Transfer(const std::string& address, cons
     run.crcWanted = expectedCrc != 0;
     run.retriesLeft = retriesOn500 > 0 ? retriesOn500 : 0;
     const std::string target = JoinDownloadAddress(url);
+    const bool secure = url.secure;
     const std::string agent = UserAgent();
     auto set = [&](int option, auto value) { return api->easy_setopt(run.handle, option, value); };
     curl::Code rc = curl::kOk;
@@ -322,9 +330,18 @@ bool CxDownloaderWithInternetExplorer::Transfer(const std::string& address, cons
       error = Format("Failed in call to HttpOpenRequest, Error:%lu", static_cast<unsigned long>(rc));
       return;
     }
-    // Only the web's two protocols, redirects included (older libraries lack the option).
+    // A request that never answers must not hold the program: a connect timeout and an
+    // overall deadline, redirects and body included.
+    check(set(curl::kOptConnectTimeoutMs, static_cast<long>(connectTimeoutMs)));
+    check(set(curl::kOptTimeoutMs, static_cast<long>(deadlineMs)));
+    if (rc != curl::kOk) {
+      error = Format("Failed in call to HttpOpenRequest, Error:%lu", static_cast<unsigned long>(rc));
+      return;
+    }
+    // Only the web's two protocols, and an https request is never redirected to plain
+    // http (checked again on the final address below, for libraries without the option).
     set(curl::kOptProtocolsStr, "http,https");
-    set(curl::kOptRedirProtocolsStr, "http,https");
+    set(curl::kOptRedirProtocolsStr, secure ? "https" : "http,https");
 
     std::string user, password;
     for (;;) {
@@ -336,6 +353,15 @@ bool CxDownloaderWithInternetExplorer::Transfer(const std::string& address, cons
       }
       if (run.fileWriteFailed) {
         error = "An exception occured while writing to the download file";
+        return;
+      }
+      if (run.tooLarge) {
+        error = Format("Answer larger than the limit of %lu bytes", static_cast<unsigned long>(maxBodyBytes));
+        return;
+      }
+      if (sent == curl::kOperationTimedOut) {
+        error = "Request timed out (connect " + std::to_string(connectTimeoutMs) + " ms, deadline " +
+                std::to_string(deadlineMs) + " ms)";
         return;
       }
       if (!run.headersDone && !run.resend) {
@@ -356,7 +382,7 @@ bool CxDownloaderWithInternetExplorer::Transfer(const std::string& address, cons
           SetResponseHeaders(run.responseBlock);
           if (keepInMemory) {
             data.assign(run.responseBlock.begin(), run.responseBlock.end());
-            dataSize = bodyOffset = static_cast<uint32_t>(data.size());
+            dataSize = bodyOffset = data.size();
           }
           return;
         }
@@ -368,7 +394,22 @@ bool CxDownloaderWithInternetExplorer::Transfer(const std::string& address, cons
 
     // The body is complete: every check must hold.
     if (Stopped()) return;
-    if (statusCode >= 400) return;  // an error page is not the document asked for
+    // Only a final 2xx answer is the document asked for: an error page is not, nor is a
+    // redirect that was not followed (one without a Location), unless the caller asked
+    // for redirects themselves.
+    const bool redirectWanted = !run.followRedirects && statusCode >= 300 && statusCode < 400;
+    if ((statusCode < 200 || statusCode >= 300) && !redirectWanted) {
+      error = Format("Final answer with status %lu", static_cast<unsigned long>(statusCode));
+      return;
+    }
+    if (secure) {
+      const char* finalUrl = nullptr;
+      if (api->easy_getinfo(run.handle, curl::kInfoEffectiveUrl, &finalUrl) != curl::kOk || finalUrl == nullptr ||
+          !EqualsIgnoringCase(std::string_view(finalUrl).substr(0, 8), "https://")) {
+        error = "Secure request answered over an insecure connection";
+        return;
+      }
+    }
     if (expectedSize != 0 && expectedSize != bytesReceived) return;
     CxHttpHeaders answer;
     answer.Parse(responseHeaders);

@@ -73,7 +73,7 @@ class CxDownloaderWithInternetExplorer {
   uint32_t extraRequestFlags = 0;
   const volatile char* stopFlag = nullptr;
   volatile uint32_t* progressCounter = nullptr;
-  uint32_t bytesReceived = 0;
+  uint64_t bytesReceived = 0;
   uint32_t* contentLengthOut = nullptr;
   std::string destinationFile;
   const uint8_t* postData = nullptr;
@@ -87,8 +87,8 @@ class CxDownloaderWithInternetExplorer {
   uint32_t statusCode = 0;
   int32_t retriesOn500 = 2;
   std::vector<uint8_t> data;  // raw response header block, then the body
-  uint32_t dataSize = 0;
-  uint32_t bodyOffset = 0;
+  uint64_t dataSize = 0;
+  uint64_t bodyOffset = 0;
   bool keepInMemory = false;
   std::string logFile;
   std::string title;
@@ -105,6 +105,15 @@ class CxDownloaderWithInternetExplorer {
   uint32_t expectedCrc = 0;
   uint32_t elapsedMs = 0;
   uint16_t readChunkSize = 65535;
+  // Limits of every request: the connection must be made within connectTimeoutMs, the
+  // whole request (redirects and body included) must end within deadlineMs, and an
+  // answer body larger than maxBodyBytes is refused; each failure fails the attempt.
+  uint32_t connectTimeoutMs = kDefaultConnectTimeoutMs;
+  uint32_t deadlineMs = kDefaultDeadlineMs;
+  uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+  static constexpr uint32_t kDefaultConnectTimeoutMs = 15000;
+  static constexpr uint32_t kDefaultDeadlineMs = 600000;
+  static constexpr uint64_t kDefaultMaxBodyBytes = uint64_t{1} << 30;
   // A PEM file of certificate authorities to trust instead of the system's list (empty:
   // the system's); the server certificate and its name are checked either way.
   std::string trustedCertificates;

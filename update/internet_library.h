@@ -29,6 +29,7 @@ using XferInfoCallback = int (*)(void* user, int64_t dlTotal, int64_t dlNow, int
 enum : int {
   kOk = 0,
   kWriteError = 23,
+  kOperationTimedOut = 28,
   kAbortedByCallback = 42,
   kPeerFailedVerification = 60,
 };
@@ -65,11 +66,14 @@ enum Option : int {
   kOptProxyUserName = 10175,
   kOptProxyPassword = 10176,
   kOptXferInfoFunction = 20219,
+  kOptTimeoutMs = 155,
+  kOptConnectTimeoutMs = 156,
   kOptProtocolsStr = 10318,
   kOptRedirProtocolsStr = 10319,
 };
 
 enum Info : int {
+  kInfoEffectiveUrl = 0x100000 + 1,
   kInfoResponseCode = 0x200000 + 2,
   kInfoContentLengthDownload = 0x600000 + 15,
 };

@@ -52,6 +52,10 @@ int RunUpdateCheck(const std::string& queryUrl, const std::string& versionText, 
   downloader.keepInMemory = true;
   downloader.maxAttempts = 1;
   downloader.trustedCertificates = trustedCertificates;
+  // The check runs before the first window: it must end quickly whatever the server does.
+  downloader.connectTimeoutMs = kUpdateCheckConnectTimeoutMs;
+  downloader.deadlineMs = kUpdateCheckDeadlineMs;
+  downloader.maxBodyBytes = kUpdateCheckMaxAnswerBytes;
   if (!downloader.Download(address, "GET", &headers)) return kUpdateUndetermined;
   return UpdateStatusFromAnswer(downloader.GetResponseText());
 }

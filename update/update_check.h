@@ -1,6 +1,7 @@
 // The start-up question to the update server: is this version current?
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orbitane {
@@ -31,6 +32,13 @@ std::string BuildUpdateQueryAddress(const std::string& queryUrl, const std::stri
 
 // "OK" first (letter case aside): up to date; else "UPDATE" first: newer version; else 0.
 int UpdateStatusFromAnswer(const std::string& body);
+
+// Limits of the query: it runs before the desktop program's first window, so a server
+// that does not answer, drips or sends a huge answer costs at most the deadline, and the
+// status is then 0. The answer needed is a word; a longer one is refused.
+inline constexpr uint32_t kUpdateCheckConnectTimeoutMs = 3000;
+inline constexpr uint32_t kUpdateCheckDeadlineMs = 5000;
+inline constexpr uint64_t kUpdateCheckMaxAnswerBytes = 4096;
 
 // Runs the query with a plain in-memory GET, one attempt, no log. The internet library
 // must be bound (BindInternetLibrary). trustedCertificates: see the downloader.

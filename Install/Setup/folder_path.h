@@ -13,6 +13,12 @@ class CxRecordInstall;
 // folder that cannot be made, and for a relative or empty path.
 bool CreateFolderPath(const std::string& path, CxRecordInstall* record);
 
+// The same for the levels of `folder` below `base` (a folder that exists; `folder` lies in
+// it): a level there that is a link or not a folder is refused (errno ELOOP or ENOTDIR),
+// never followed, so nothing setup writes below `base` can land elsewhere. False too when
+// `folder` is not below `base` or names ".." anywhere.
+bool CreateFolderBelow(const std::string& base, const std::string& folder, CxRecordInstall* record);
+
 // True when `path` names an existing folder (following links).
 bool IsExistingFolder(const std::string& path);
 

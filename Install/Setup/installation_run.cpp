@@ -10,6 +10,9 @@
 #include "platform/uuid.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace orbitane {
 
@@ -72,8 +75,11 @@ std::string ShortcutProgramsFolder() {
 
 bool MakeShortcut(const std::string& target, const std::string& name, const std::string& groupName,
                   CxRecordInstall* record) {
-  const std::string group = WithTrailingSlash(ShortcutProgramsFolder() + groupName);
-  if (!IsExistingFolder(group) && !CreateFolderPath(group, record)) return false;
+  const std::string programs = ShortcutProgramsFolder();
+  const std::string group = WithTrailingSlash(programs + groupName);
+  // The group's folder is never a link: the entries would be written wherever it leads.
+  if (!IsExistingFolder(programs) && !CreateFolderPath(programs, record)) return false;
+  if (!CreateFolderBelow(programs, group, record)) return false;
   const std::string file = group + name + ".desktop";
   if (!WriteDesktopEntry(file, DesktopEntry{name, target, IconFor(target)})) return false;
   if (record != nullptr) record->RecordFile(file);
@@ -86,8 +92,8 @@ bool UpdateSettingsFile(const std::string& path, const std::string& mutexName, b
   if (!writeInstallId) return true;
   ini.SetValue("Mutex", mutexName, "Info");
   ini.SetValue("LI", NewUuid(), "Info");
-  ini.Save(path);  // the installation stands even when the identifier could not be saved
-  return true;
+  // A settings file cut short (a full disk) loses sections: that is a failed installation.
+  return ini.Save(path);
 }
 
 InstallationRun::~InstallationRun() {
@@ -101,21 +107,42 @@ void InstallationRun::RequestCancel() {
 
 bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) {
   const std::string& folder = script.installFolder;
+  const std::string recordPath = folder + kRecordFileName;
   bool failed = false;
   auto going = [&] { return !cancelRequested_ && !failed; };
+  // The record is stored before the copy and after every step, so that whatever a later
+  // failure (a full disk) leaves behind is already written down for the uninstaller.
+  auto store = [&] {
+    if (!record_.StoreToFile(recordPath)) failed = true;
+  };
 
-  // 1-2. The package list and a fresh record.
+  // 1-2. The package list and the record: the one of an earlier installation in the same
+  // folder is continued, so installing again keeps what the first run created.
   files_.Scan(script.moduleFolder, script.sourcePattern, folder);
   files_.TotalBytes();
   files_.SetRecord(&record_);
-  record_.BeginInstallation();
+  record_.ContinueInstallation(recordPath, folder);
+  createdBefore_ = record_.Current() != nullptr ? record_.Current()->createdFolders : std::vector<std::string>();
 
   // 3. The install folder and the copy. An empty or relative folder is refused: the
   // files would land wherever setup happens to run.
   if (!cancelRequested_) {
-    if (folder.empty() || folder[0] != '/') failed = true;
+    if (folder.empty() || folder[0] != '/' || folder.back() != '/') failed = true;
     else if (!IsExistingFolder(folder) && !CreateFolderPath(folder, &record_)) failed = true;
-    if (!failed && !cancelRequested_ && !files_.Copy(progress)) failed = true;
+    if (!failed && !cancelRequested_ && !files_.MakeFolders(progress)) failed = true;
+    if (!failed && !cancelRequested_) {
+      record_.SetApplicationName(script.applicationName);
+      if (auto* install = record_.Current()) install->reserved2 = 0;
+      record_.RecordFilePattern(folder + "*.unr");
+      record_.RecordMutexName(script.mutexName);
+      record_.RecordMutexName(kSetupMutexName);
+      // Every file the copy may write, named before it is written.
+      for (const PackageEntry& entry : files_.Entries()) record_.RecordFile(entry.destination);
+      store();
+      if (failed) RemoveCreatedFolders();
+    }
+    if (!failed && !cancelRequested_ && !files_.CopyFiles(progress)) failed = true;
+    if (!failed && !cancelRequested_) store();
   }
 
   // 4.
@@ -131,6 +158,10 @@ bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) 
     ok = WriteRegistryValue(machine, uninstallKey, "DisplayName", script.applicationName, &record_) && ok;
     ok = WriteRegistryValue(machine, uninstallKey, "InstallLocation", folder, &record_) && ok;
     if (!ok) failed = true;
+    // 8. Keys to remove at uninstall, child first.
+    record_.RecordKeyToDelete("Software\\" + script.registryPath + script.registryKey);
+    record_.RecordKeyToDelete("Software\\" + script.registryPath);
+    store();
   }
 
   // 6. The two menu entries.
@@ -139,25 +170,15 @@ bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) 
     ok = ok && MakeShortcut(folder + script.uninstallShortcutTarget, script.uninstallShortcutName,
                             script.groupName, &record_);
     if (!ok) failed = true;
+    store();
   }
 
   // 7. The settings file.
   if (going() && !UpdateSettingsFile(folder + script.settingsFile, script.mutexName, script.writeInstallId))
     failed = true;
 
-  // 8. Keys to remove at uninstall, child first (even after a failure).
-  record_.RecordKeyToDelete("Software\\" + script.registryPath + script.registryKey);
-  record_.RecordKeyToDelete("Software\\" + script.registryPath);
-
-  // 9. The record.
-  if (going()) {
-    record_.SetApplicationName(script.applicationName);
-    if (auto* install = record_.Current()) install->reserved2 = 0;
-    record_.RecordFilePattern(folder + "*.unr");
-    record_.RecordMutexName(script.mutexName);
-    record_.RecordMutexName(kSetupMutexName);
-    record_.StoreToFile(folder + kRecordFileName);
-  }
+  // 9. The record, whole.
+  if (going()) store();
 
   // 10. Show the group.
   if (going()) OpenGroupFolder(WithTrailingSlash(ShortcutProgramsFolder() + script.groupName));
@@ -167,6 +188,17 @@ bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) 
   const bool success = !failed && !cancelRequested_;
   succeeded_ = success;
   return success;
+}
+
+void InstallationRun::RemoveCreatedFolders() {
+  // Nothing of this run could be written down: the folders it made go again, deepest
+  // first, each only when empty. Folders of an earlier installation stay in its record.
+  const COneRecordedInstall* install = record_.Current();
+  if (install == nullptr) return;
+  for (auto it = install->createdFolders.rbegin(); it != install->createdFolders.rend(); ++it) {
+    if (std::find(createdBefore_.begin(), createdBefore_.end(), *it) != createdBefore_.end()) continue;
+    rmdir(it->c_str());
+  }
 }
 
 void InstallationRun::Start(const SetupScript& script, InstallProgress* progress) {

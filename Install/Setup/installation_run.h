@@ -1,7 +1,8 @@
 // The installation run: create the install folder, copy the package, register the
 // software and its uninstaller, make the menu shortcuts, write the installation
 // identifier into the settings file, store the install record and show the menu group.
-// Nothing is undone after a failure or a cancel, and then no record is written.
+// Nothing is undone after a failure or a cancel; the record is written before the copy and
+// after every step, so the uninstaller can remove whatever a failed run left.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Install/Setup/package_files.h"
 #include "Install/Setup/record/record_install.h"
@@ -53,7 +55,11 @@ class InstallationRun {
   const PackageFileList& Files() const { return files_; }
 
  private:
+  // Removes the folders this run made (when the record could not be written at all).
+  void RemoveCreatedFolders();
+
   SetupScript script_;
+  std::vector<std::string> createdBefore_;
   PackageFileList files_;
   CxRecordInstall record_;
   std::atomic<bool> cancelRequested_{false};
@@ -82,7 +88,7 @@ std::string ShortcutProgramsFolder();
 std::string UninstallString(const std::string& installFolder);
 
 // Sets [Info] Mutex and LI (a new identifier) in the settings file when writeInstallId,
-// else leaves it untouched. False when the file cannot be loaded.
+// else leaves it untouched. False when the file cannot be loaded or saved.
 bool UpdateSettingsFile(const std::string& path, const std::string& mutexName, bool writeInstallId);
 
 }  // namespace orbitane

@@ -14,6 +14,7 @@
 #include "Install/Setup/folder_path.h"
 #include "Install/Setup/install_progress.h"
 #include "Install/Setup/record/record_install.h"
+#include "common/whole_file.h"
 
 namespace orbitane {
 
@@ -58,19 +59,6 @@ mode_t DestinationMode(int sourceFd) {
   return mode | S_IWUSR;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 ssize_t ReadFull(int fd, char* data, size_t size) {
   size_t got = 0;
   while (got < size) {
@@ -85,16 +73,28 @@ ssize_t ReadFull(int fd, char* data, size_t size) {
   return static_cast<ssize_t>(got);
 }
 
-// Opens the destination for writing, emptying it; a read-only file is made writable and
-// opened once more.
-int OpenDestination(const std::string& path, mode_t mode) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0 && errno == EACCES) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0)
-      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+// The destination is written under a temporary name beside it and renamed over it at the
+// end: a link planted at its name is replaced, never written through, and a file cut short
+// by a full disk never takes the place of the old one.
+int OpenDestination(const std::string& path, mode_t mode, std::string* temporary) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return -1;
   }
-  if (fd >= 0) fchmod(fd, mode);  // an existing file takes the package file's mode
+  int fd = -1;
+  const int e = CreateTemporaryBeside(path, mode, *temporary, fd);
+  if (e != 0) {
+    errno = e;
+    return -1;
+  }
+  if (fchmod(fd, mode) != 0) {  // the umask must not take the package file's bits away
+    const int saved = errno;
+    close(fd);
+    unlink(temporary->c_str());
+    errno = saved;
+    return -1;
+  }
   return fd;
 }
 
@@ -125,6 +125,7 @@ void PackageFileList::Scan(const std::string& sourceFolder, const std::string& s
                            const std::string& installFolder) {
   entries_.clear();
   extraFolders_.clear();
+  installFolder_ = installFolder;
   const std::string full = sourceFolder + sourcePattern;
   const std::string base = FolderPart(full);
   const std::string filePattern = full.substr(base.size());
@@ -166,7 +167,8 @@ int PackageFileList::CopyByBlocks(const PackageEntry& entry, uint32_t* running, 
     return kCopyErrorOpenSource;
   }
   const mode_t mode = DestinationMode(in);
-  int out = OpenDestination(entry.destination, mode);
+  std::string temporary;
+  int out = OpenDestination(entry.destination, mode, &temporary);
   if (out < 0) {
     *systemError = errno;
     close(in);
@@ -176,8 +178,13 @@ int PackageFileList::CopyByBlocks(const PackageEntry& entry, uint32_t* running, 
   int result = -1;
   for (;;) {
     ssize_t got = ReadFull(in, buffer.get(), kBlockSize);
-    if (got < 0 || !WriteAll(out, buffer.get(), static_cast<size_t>(got))) {
+    if (got < 0) {
       *systemError = errno;
+      result = kCopyErrorReadWrite;
+      break;
+    }
+    if (const int e = WriteAllBytes(out, buffer.get(), static_cast<size_t>(got)); e != 0) {
+      *systemError = e;
       result = kCopyErrorReadWrite;
       break;
     }
@@ -186,8 +193,14 @@ int PackageFileList::CopyByBlocks(const PackageEntry& entry, uint32_t* running, 
     if (static_cast<size_t>(got) < kBlockSize) break;
   }
   close(in);
-  if (close(out) != 0 && result < 0) {
-    *systemError = errno;
+  if (result >= 0) {
+    close(out);
+    unlink(temporary.c_str());
+    return result;
+  }
+  // Flushed to the disk before it replaces anything: a full disk shows here, not later.
+  if (const int e = FinishReplacement(out, temporary, entry.destination); e != 0) {
+    *systemError = e;
     result = kCopyErrorReadWrite;
   }
   return result;
@@ -203,18 +216,35 @@ int PackageFileList::CopyWhole(const PackageEntry& entry, int* systemError) {
 
 bool PackageFileList::Copy(InstallProgress* progress) {
   TotalBytes();
-  // Destination folders first, each once, in the order met; failures show up later as
-  // files that cannot be opened.
+  return MakeFolders(progress) && CopyFiles(progress);
+}
+
+bool PackageFileList::MakeFolders(InstallProgress* progress) {
+  // Destination folders first, each once, in the order met, each made below the install
+  // folder without following any link there (a linked subfolder would take the package
+  // elsewhere) and recorded so that the uninstaller removes it.
   std::vector<std::string> folders;
   for (const auto& e : entries_) {
     std::string folder = FolderPart(e.destination);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  for (const auto& folder : folders)
-    if (!IsExistingFolder(folder)) CreateFolderPath(folder, nullptr);
   for (const auto& folder : extraFolders_)
-    if (!IsExistingFolder(folder)) CreateFolderPath(folder, nullptr);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  if (!installFolder_.empty() && !IsExistingFolder(installFolder_)) CreateFolderPath(installFolder_, record_);
+  for (const auto& folder : folders) {
+    if (CreateFolderBelow(installFolder_, folder, record_)) continue;
+    const int systemError = errno;
+    if (progress != nullptr) {
+      PackageEntry where;
+      where.destination = folder;
+      progress->OnCopyError(kCopyErrorOpenDestination, CopyErrorText(where, static_cast<uint32_t>(systemError)));
+    }
+    return false;
+  }
+  return true;
+}
 
+bool PackageFileList::CopyFiles(InstallProgress* progress) {
   uint32_t running = 0;
   for (const auto& entry : entries_) {
     if (cancelRequested_) continue;

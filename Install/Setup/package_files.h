@@ -35,6 +35,10 @@ class PackageFileList {
   // first error to `progress` (may be null). True when no file failed; a cancel skips the
   // files not yet begun and still gives true.
   bool Copy(InstallProgress* progress);
+  // Copy's two halves: the destination folders (made below the install folder without
+  // following links, recorded), then the files. A failure is reported to progress.
+  bool MakeFolders(InstallProgress* progress);
+  bool CopyFiles(InstallProgress* progress);
 
   // Written files are recorded here (nothing is recorded when null).
   void SetRecord(CxRecordInstall* record) { record_ = record; }
@@ -55,6 +59,7 @@ class PackageFileList {
 
   std::vector<PackageEntry> entries_;
   std::vector<std::string> extraFolders_;
+  std::string installFolder_;
   uint32_t totalBytes_ = 0;
   std::atomic<bool> cancelRequested_{false};
   CxRecordInstall* record_ = nullptr;

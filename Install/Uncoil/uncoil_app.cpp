@@ -53,6 +53,7 @@ class ConsoleUi : public UncoilUi {
   void ShowWarning(const std::string& text) override { std::cerr << text << '\n'; }
   bool Confirm(const std::string&) override { return true; }
   void ShowMessage(const std::string& text) override { std::cerr << text << '\n'; }
+  void Log(const std::string& line) override { std::cerr << line << '\n'; }
 };
 
 class WindowUi : public UncoilUi {
@@ -68,6 +69,7 @@ class WindowUi : public UncoilUi {
   void ShowMessage(const std::string& text) override {
     wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(title_), wxOK);
   }
+  void Log(const std::string& line) override { std::cerr << line << '\n'; }
 
  private:
   std::string title_;
@@ -80,7 +82,9 @@ class CUncoilApp : public wxApp {
  public:
   bool OnInit() override {
     WindowUi ui(ProgramTitle(g_uninstallerPath));
-    g_exitCode = ExitCode(RunUncoil(ExecutableFolder(), g_uninstallerPath, ui, StartSelfRemoval));
+    g_exitCode = ExitCode(RunUncoil(ExecutableFolder(), g_uninstallerPath, ui, [](const std::string& path, const std::vector<std::string>& parents) {
+      return StartSelfRemoval(path, parents);
+    }));
     return false;  // everything happened here: the program ends
   }
 };
@@ -95,7 +99,9 @@ int main(int argc, char** argv) {
   g_uninstallerPath = UninstallerPath(argc > 0 ? argv[0] : nullptr);
   if (argc == 2 && std::strcmp(argv[1], "--yes") == 0) {
     ConsoleUi ui;
-    return ExitCode(RunUncoil(ExecutableFolder(), g_uninstallerPath, ui, StartSelfRemoval));
+    return ExitCode(RunUncoil(ExecutableFolder(), g_uninstallerPath, ui, [](const std::string& path, const std::vector<std::string>& parents) {
+      return StartSelfRemoval(path, parents);
+    }));
   }
   wxEntry(argc, argv);
   return g_exitCode;

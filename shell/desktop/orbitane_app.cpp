@@ -1,5 +1,6 @@
 #include "shell/desktop/orbitane_app.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/persist/toplevel.h>
 #include <wx/stdpaths.h>
 
@@ -28,11 +30,30 @@ namespace orbitane {
 namespace {
 
 // The temporary page goes into a folder of the user's own, made afresh for each run, so
-// that its fixed name can never be a file planted by somebody else.
+// that its fixed name can never be a file planted by somebody else. Empty when it cannot
+// be made: the shared temporary folder is never used instead.
 std::string MakePrivatePageFolder() {
   std::string pattern = TemporaryFolder() + "orbitane-XXXXXX";
-  if (!mkdtemp(pattern.data())) return TemporaryFolder();
+  if (!mkdtemp(pattern.data())) return std::string();
   return pattern + "/";
+}
+
+// Text id of the refusal to start without the private folder.
+constexpr int kTextNoPrivateFolder = 10290;
+
+void RemovePageFolder(const std::string& folder) {
+  if (folder.empty() || folder == TemporaryFolder()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+// The end of the session (logout), an interrupt or a hang-up: the private folder goes,
+// then the signal ends the program as it always did. Called from the event loop, not
+// from the signal itself, so removing files is safe here.
+void EndOnSignal(int signal) {
+  RemovePageFolder(TheApp().PageFolder());
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace
@@ -84,6 +105,11 @@ bool COrbitaneApp::OnInit() {
   InstallUserConfig();
   wxInitAllImageHandlers();
   pageFolder_ = MakePrivatePageFolder();
+  if (pageFolder_.empty()) {
+    wxMessageBox(Tx(kTextNoPrivateFolder), GetAppDisplayName(), wxOK | wxICON_ERROR);
+    return false;
+  }
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) SetSignalHandler(signal, EndOnSignal);
 
   docManager_ = new COrbitaneDocManager;
   new wxDocTemplate(docManager_, DocumentTypeField(0), "*" + DocumentExtension(), wxString(),
@@ -111,10 +137,7 @@ int COrbitaneApp::OnExit() {
   delete docManager_;
   docManager_ = nullptr;
   engine_.reset();
-  if (!pageFolder_.empty() && pageFolder_ != TemporaryFolder()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(pageFolder_, ignored);
-  }
+  RemovePageFolder(pageFolder_);
   delete wxConfigBase::Set(nullptr);  // writes the user's settings
   UnbindInternetLibrary();
   return wxApp::OnExit();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <semaphore>
 #include <thread>
@@ -97,6 +100,55 @@ TEST(SWMRG, ReleaseHandsOverToWriterBeforeReaders) {
   writer.join();
   EXPECT_EQ(writerSaw, 0);
   EXPECT_EQ(readerSaw, 1);
+}
+
+// Many threads taking the guard as readers and writers at random, run after run. Each
+// writer must be alone and readers never meet a writer; the whole stress must end (a lost
+// wake-up leaves threads asleep for ever: the deadline turns that into a failure instead
+// of a hung suite).
+TEST(SWMRG, StressOfReadersAndWritersNeverHangsAndKeepsWritersAlone) {
+  constexpr int kRuns = 300;
+  constexpr int kThreads = 8;
+  constexpr int kOperations = 300;
+  std::atomic<int> readersInside{0}, writersInside{0}, violations{0};
+  std::atomic<bool> finished{false};
+  std::thread stress([&] {
+    for (int run = 0; run < kRuns; ++run) {
+      CxSWMRG guard;
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+          uint32_t state = 2654435761u * static_cast<uint32_t>(t + 1 + run * kThreads);
+          for (int i = 0; i < kOperations; ++i) {
+            state = state * 1664525u + 1013904223u;
+            if ((state >> 29) < 3) {  // about three operations in eight write
+              CxSWMRGWriteLock lock(guard);
+              if (writersInside.fetch_add(1) != 0 || readersInside.load() != 0) ++violations;
+              writersInside.fetch_sub(1);
+            } else {
+              CxSWMRGReadLock lock(guard);
+              readersInside.fetch_add(1);
+              if (writersInside.load() != 0) ++violations;
+              readersInside.fetch_sub(1);
+            }
+          }
+        });
+      }
+      for (auto& thread : threads) thread.join();
+      if (guard.Active() != 0 || guard.WaitingReaders() != 0 || guard.WaitingWriters() != 0) ++violations;
+    }
+    finished = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!finished && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!finished) {
+    // Threads asleep for ever cannot be joined: report and end the process.
+    std::fprintf(stderr, "the reader/writer stress did not end within 120 s: threads wait for ever\n");
+    std::_Exit(1);
+  }
+  stress.join();
+  EXPECT_EQ(violations.load(), 0);
 }
 
 }  // namespace

@@ -156,5 +156,23 @@ TEST_F(HashFiles, MissingFileOrBadOffsetFails) {
   }
 }
 
+// Files whose reading fails after opening: a folder, and a file whose first read reports
+// an error (this process's memory, unmapped at offset 0). No digest of the empty input.
+TEST_F(HashFiles, ReadErrorsFailInsteadOfHashingNothing) {
+  for (const std::string& path : {std::string("/proc/self/mem"), dir_.string()}) {
+    for (int algorithm = kHashCrc32; algorithm <= kHashSha2; ++algorithm) {
+      HashRequest r;
+      r.algorithm = algorithm;
+      r.sha2Variant = 1;
+      r.source = kHashFromFile;
+      r.filePath = path;
+      r.outputForm = kHashLower;
+      std::string out = "stale";
+      EXPECT_FALSE(ComputeHash(r, out)) << path << " " << algorithm << " gave " << out;
+      EXPECT_TRUE(out.empty()) << path << " " << algorithm;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orbitane

@@ -129,12 +129,35 @@ TEST_F(IniFileTest, UntouchedLinesAreSavedByteForByte) {
   EXPECT_EQ(SaveText(), "[Info]\r\nData=d\r\n");
 }
 
-TEST_F(IniFileTest, LongLineIsKeptInTwoLines) {
-  LoadText("[Info]\r\nK=" + std::string(19998, 'v') + "\r\n");
+TEST_F(IniFileTest, LongLinesAreReadWholeAndNeverTurnIntoKeys) {
+  // A comment longer than any line buffer: its tail must not become a live key.
+  const std::string comment = ";" + std::string(16382, 'c') + "Mutex=evil";
+  const std::string original = "[Info]\r\n" + comment + "\r\nK=" + std::string(19998, 'v') + "\r\n";
+  LoadText(original);
   ASSERT_EQ(ini_.Lines().size(), 3u);
-  EXPECT_EQ(std::next(ini_.Lines().begin())->text.size(), 16383u);
-  EXPECT_EQ(ini_.Lines().back().text.size(), 3617u);
-  EXPECT_EQ(Get("K", "Info").size(), 16381u);
+  EXPECT_EQ(std::next(ini_.Lines().begin())->text, comment);
+  std::string out;
+  EXPECT_FALSE(ini_.GetValue("Mutex", "Info", &out));
+  EXPECT_EQ(Get("K", "Info"), std::string(19998, 'v'));
+  // A load and a save leave the file as it was.
+  EXPECT_EQ(SaveText(), original);
+}
+
+TEST_F(IniFileTest, ByteOrderMarkIsSkippedAndKept) {
+  const std::string original = "\xEF\xBB\xBF[Info]\r\nLI=1\r\n";
+  LoadText(original);
+  EXPECT_EQ(ini_.Lines().front().text, "[Info]");
+  EXPECT_EQ(Get("LI", "Info"), "1");
+  ASSERT_TRUE(ini_.SetValue("Mutex", "M", "Info"));
+  // One [Info] section, not a second one appended.
+  EXPECT_EQ(SaveText(), "\xEF\xBB\xBF[Info]\r\nLI=1\r\nMutex=M\r\n");
+}
+
+TEST_F(IniFileTest, DeviceIsNeverReadAndEarlierLinesStay) {
+  LoadText("[Info]\r\nData=d\r\n");
+  EXPECT_FALSE(ini_.Load("/dev/zero"));  // a device is never read
+  EXPECT_EQ(ini_.LastError(), CxtIniFile::kReadFailed);
+  EXPECT_EQ(Get("Data", "Info"), "d");
 }
 
 TEST_F(IniFileTest, FailuresAreReported) {

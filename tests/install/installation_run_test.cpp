@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 
 #include "Install/Setup/install_progress.h"
@@ -137,7 +139,7 @@ TEST_F(RunTest, InstallsAndRecordsEverything) {
   EXPECT_EQ(r->keysToDelete[1]->root, 0x80000002u);
   // Install folders below target/ and the group folders below the Programs folder, parent
   // first; the folders that existed are not listed.
-  std::vector<std::string> expectedFolders = {box_.Root() + "target/Velquor/", Folder()};
+  std::vector<std::string> expectedFolders = {box_.Root() + "target/Velquor/", Folder(), Folder() + "data/"};
   expectedFolders.push_back(box_.ProgramsFolder());
   expectedFolders.push_back(box_.ProgramsFolder() + "Velquor/");
   expectedFolders.push_back(Group());
@@ -154,7 +156,8 @@ TEST_F(RunTest, ExistingFolderAndKeysAreNotRecorded) {
   InstallationRun run;
   ASSERT_TRUE(run.Run(script_, nullptr));
   const COneRecordedInstall* r = run.Record().Current();
-  EXPECT_TRUE(r->createdFolders.empty());
+  // Only the package's subfolder, which this run made.
+  EXPECT_EQ(r->createdFolders, std::vector<std::string>{Folder() + "data/"});
   ASSERT_EQ(r->createdKeys.GetCount(), 2);
   EXPECT_EQ(r->createdKeys[0]->path, "Software\\Velquor\\Orbitane");
 }
@@ -167,7 +170,7 @@ TEST_F(RunTest, InstallIdOffLeavesTheSettingsFileByteForByte) {
   EXPECT_TRUE(std::filesystem::exists(Folder() + "Uncoil.unr"));
 }
 
-TEST_F(RunTest, CancelDuringCopyWritesNoValueShortcutOrRecord) {
+TEST_F(RunTest, CancelDuringCopyWritesNoValueOrShortcutButARecordOfTheCopy) {
   Progress progress;
   InstallationRun run;
   progress.run = &run;
@@ -182,14 +185,19 @@ TEST_F(RunTest, CancelDuringCopyWritesNoValueShortcutOrRecord) {
   Registry machine(kHkeyLocalMachine, box_.RegistryFolder());
   EXPECT_FALSE(machine.KeyExists("Software\\Velquor"));
   EXPECT_FALSE(std::filesystem::exists(Group()));
-  EXPECT_FALSE(std::filesystem::exists(Folder() + "Uncoil.unr"));
   EXPECT_FALSE(std::filesystem::exists(box_.Root() + "opened"));
-  // The keys to delete are still listed in memory, as after any run.
-  EXPECT_EQ(run.Record().Current()->keysToDelete.GetCount(), 2);
+  // The record written before the copy names every file the copy could write, so the
+  // uninstaller removes what was copied.
+  CxRecordInstall record;
+  ASSERT_TRUE(record.LoadFromFile(Folder() + "Uncoil.unr"));
+  std::vector<std::string> files;
+  for (int i = 0; i < record.Current()->files.GetCount(); ++i) files.push_back(record.Current()->files[i]->path);
+  EXPECT_NE(std::find(files.begin(), files.end(), Folder() + "Orbitane.ini"), files.end());
+  EXPECT_NE(std::find(files.begin(), files.end(), Folder() + "orbitane"), files.end());
   run.WaitFinished(std::chrono::seconds(1));
 }
 
-TEST_F(RunTest, FailuresStopTheRunWithoutARecord) {
+TEST_F(RunTest, FailuresStopTheRunAndLeaveOnlyWhatTheRecordNames) {
   struct Case {
     const char* what;
     void (*change)(SetupScript&, const Sandbox&);
@@ -211,8 +219,12 @@ TEST_F(RunTest, FailuresStopTheRunWithoutARecord) {
     InstallationRun run;
     Progress progress;
     EXPECT_FALSE(run.Run(script, &progress)) << c.what;
-    if (!script.installFolder.empty() && script.installFolder[0] == '/') {
-      EXPECT_FALSE(std::filesystem::exists(script.installFolder + "Uncoil.unr")) << c.what;
+    // Whatever the run left in the install folder is named by a record there.
+    if (!script.installFolder.empty() && script.installFolder[0] == '/' &&
+        std::filesystem::exists(script.installFolder + "orbitane")) {
+      CxRecordInstall record;
+      ASSERT_TRUE(record.LoadFromFile(script.installFolder + "Uncoil.unr")) << c.what;
+      EXPECT_GE(record.Current()->files.GetCount(), 4) << c.what;
     }
   }
 }

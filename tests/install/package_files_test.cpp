@@ -115,8 +115,8 @@ TEST_F(PackageTest, CopyByBlocksReportsEachBlockAndRecordsEachFile) {
   EXPECT_EQ(install->files[0]->size, 0u);
   EXPECT_EQ(install->files[2]->path, Dst() + "sub/more.bin");
   EXPECT_EQ(install->files[2]->size, block + 3);
-  // Destination folders are made but not recorded.
-  EXPECT_TRUE(install->createdFolders.empty());
+  // Destination folders made below the install folder are recorded for the uninstaller.
+  EXPECT_EQ(install->createdFolders, (std::vector<std::string>{Dst(), Dst() + "sub/"}));
 }
 
 TEST_F(PackageTest, ReadOnlyDestinationIsOverwrittenAndLeftWritable) {

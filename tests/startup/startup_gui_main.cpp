@@ -21,6 +21,12 @@
 #include "tests/startup/startup_gui.h"
 #include "tests/update/test_server.h"
 
+// The update server's route the settings name: the answer "UPDATE", unless a test program
+// asks for another one.
+#ifndef STARTUP_UPDATE_ROUTE
+#define STARTUP_UPDATE_ROUTE "/answer/update"
+#endif
+
 namespace orbitane {
 namespace {
 
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directory_symlink(std::string(ORBITANE_BIN_DIR) + "data", ProgramFolder() + "data", ignored);
   std::ofstream(ProgramFolder() + "Orbitane.ini")
-      << "[Info]\r\nData=data/\r\nUrlCheckVersion1=" << g_server.Url("/answer/update")
+      << "[Info]\r\nData=data/\r\nUrlCheckVersion1=" << g_server.Url(STARTUP_UPDATE_ROUTE)
       << "\r\nUrlCheckVersion2=" << g_server.Url("/answer/ok") << "\r\nUrlSplash=" << g_server.Url("/hello")
       << "\r\nUrlUpdate=" << g_server.Url("/download") << "\r\nLI=" << kInstallId
       << "\r\nUpdateKeyPrefix=" << kKeyPrefix << "\r\nUpdateKeySuffix=" << kKeySuffix << "\r\n";

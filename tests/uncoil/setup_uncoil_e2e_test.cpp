@@ -33,7 +33,8 @@ class SetupUncoilTest : public ::testing::Test {
     box_.Set("TMPDIR", temp_);
     box_.AddProgram("xdg-open", "exit 0\n");  // the menu folder is not opened in tests
     fs::create_directories(root_ + "Program Files");
-    install_ = root_ + "Program Files/My 'App' 2/";
+    // Two levels that do not exist yet: setup makes both and the uninstaller removes both.
+    install_ = root_ + "Program Files/Velquor 'V'/My 'App' 2/";
 
     media_ = root_ + "media/";
     fs::create_directories(media_ + "Package/data");
@@ -100,6 +101,7 @@ TEST_F(SetupUncoilTest, UninstallLeavesTheMachineAsBeforeInstalling) {
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_EQ(r.errorText, "Désinstallation terminée\n");
   EXPECT_TRUE(WaitFor([&] { return ChainEnded() && !Exists(install_); }));
+  EXPECT_TRUE(WaitFor([&] { return !Exists(root_ + "Program Files/Velquor 'V'/"); }));
 
   for (int32_t i = 0; i < install.files.GetCount(); ++i)
     EXPECT_FALSE(Exists(install.files[i]->path)) << install.files[i]->path;

@@ -73,9 +73,9 @@ TEST_F(UncoilProgramTest, RemovesEverythingAndItselfOnceEnded) {
   EXPECT_TRUE(WaitFor([&] { return !Exists(install_) && ScriptsGone(); }));
   EXPECT_FALSE(Exists(uncoil_));
   EXPECT_TRUE(ScriptsGone());
-  // The parent was created by the installation too, but it is not the uninstaller's
-  // folder and still held the install folder when the run looked at it.
-  EXPECT_TRUE(Exists(box_.Path() + "Program Files/"));
+  // The parent was created by the installation too: once the install folder is gone the
+  // self-removal takes it, empty as it is.
+  EXPECT_TRUE(WaitFor([&] { return !Exists(box_.Path() + "Program Files/"); }));
 }
 
 TEST_F(UncoilProgramTest, FileWrittenByTheApplicationKeepsTheFolder) {

@@ -62,7 +62,7 @@ class RunUncoilTest : public ::testing::Test {
     for (int attempt = 0; attempt < 300 && outcome == UncoilOutcome::kBlocked; ++attempt) {
       if (attempt > 0) ::usleep(100000);
       ui_.warnings.clear();
-      outcome = RunUncoil(install_, uncoil_, ui_, [this](const std::string& path) {
+      outcome = RunUncoil(install_, uncoil_, ui_, [this](const std::string& path, const std::vector<std::string>&) {
         selfRemovalPath_ = path;
         return true;
       });
@@ -156,14 +156,36 @@ TEST_F(RunUncoilTest, FirstRecordByNameIsUsed) {
   EXPECT_FALSE(Exists(install_ + "b.unr"));
 }
 
-TEST_F(RunUncoilTest, RecordWithoutInstallationAsksWithAnEmptyNameAndChangesNothing) {
+TEST_F(RunUncoilTest, RecordWithoutInstallationNamesNoFolderAndIsRefused) {
   CxRecordInstall empty;
   ASSERT_TRUE(empty.StoreToFile(install_ + "Uncoil.unr"));
-  ui_.confirmedName = "unset";
-  EXPECT_EQ(Run(), UncoilOutcome::kUninstalled);
-  EXPECT_EQ(ui_.confirmedName, "");
+  EXPECT_EQ(Run(), UncoilOutcome::kCannotUninstall);
+  EXPECT_EQ(ui_.confirmations, 0);
   EXPECT_TRUE(Exists(program_));
   EXPECT_TRUE(Exists(install_ + "Uncoil.unr"));
+}
+
+// A record copied in from another installation names that one's folder: it is never
+// taken for this folder's, even when it comes first by name.
+TEST_F(RunUncoilTest, ForeignRecordIsNotTaken) {
+  const std::string elsewhere = box_.Folder("Elsewhere");
+  const std::string victim = box_.File("Elsewhere/orbitane", "keep");
+  {
+    CxRecordInstall foreign;
+    foreign.BeginInstallation();
+    foreign.RecordFile(victim);
+    foreign.SetApplicationName("Autre");
+    foreign.RecordFilePattern(elsewhere + "*.unr");
+    ASSERT_TRUE(foreign.StoreToFile(install_ + "a.unr"));
+  }
+  EXPECT_EQ(Run(), UncoilOutcome::kCannotUninstall);
+  EXPECT_EQ(testing::ReadBytes(victim), "keep");
+
+  WriteRecord("b.unr", program_);
+  EXPECT_EQ(Run(), UncoilOutcome::kUninstalled);
+  EXPECT_EQ(ui_.confirmedName, "Orbitane 2");
+  EXPECT_FALSE(Exists(program_));
+  EXPECT_EQ(testing::ReadBytes(victim), "keep");
 }
 
 }  // namespace

@@ -37,8 +37,17 @@ class UninstallTest : public ::testing::Test {
     install_record_.createdFolders.push_back(folder);
   }
 
+  // The sandbox's install folder, menu, desktop and autostart folders.
+  UninstallScope Scope() const {
+    UninstallScope scope;
+    scope.installFolder = install_;
+    scope.entryFolders = {box_.Path() + "applications/", desktop_, autostart_, box_.Path() + "DESKTOP/"};
+    return scope;
+  }
+
   ScopedEnv env_;
   Sandbox box_;
+  std::vector<std::string> refused_;
   std::string install_, desktop_, autostart_, group_;
   std::vector<std::string> protected_;
   COneRecordedInstall install_record_;
@@ -59,7 +68,7 @@ TEST_F(UninstallTest, RemovesRecordedFilesAndFoldersButNeverProtectedOnes) {
   box_.File("Program Files/My App/Uncoil.unr");
   install_record_.filePatterns.push_back(install_ + "*.unr");
 
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
 
   for (const auto& file : {install_ + "orbitane", install_ + "data/VSOP87B-1.dat",
                            group_ + "Orbitane.desktop", desktop_ + "Orbitane.desktop",
@@ -79,7 +88,7 @@ TEST_F(UninstallTest, RemovesRecordedFilesAndFoldersButNeverProtectedOnes) {
 TEST_F(UninstallTest, ProtectionIgnoresCase) {
   std::string desktopFile = box_.File("DESKTOP/sub/Orbitane.desktop");
   install_record_.files.Add(new CFileInfo(desktopFile, 1));
-  Uninstall(install_record_, {box_.Path() + "desktop/"});
+  Uninstall(install_record_, {box_.Path() + "desktop/"}, Scope(), &refused_);
   EXPECT_FALSE(Exists(desktopFile));
   EXPECT_TRUE(Exists(box_.Path() + "DESKTOP/sub/"));
 }
@@ -91,7 +100,7 @@ TEST_F(UninstallTest, FolderHoldingAnApplicationFileStaysWithItsParents) {
   AddFile(install_ + "data/Elp2000.dat");
   std::string userFile = box_.File("Program Files/My App/data/user.ini", "mine");
 
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
 
   EXPECT_FALSE(Exists(install_ + "data/Elp2000.dat"));
   EXPECT_EQ(testing::ReadBytes(userFile), "mine");
@@ -102,7 +111,7 @@ TEST_F(UninstallTest, FolderHoldingAnApplicationFileStaysWithItsParents) {
 TEST_F(UninstallTest, MissingRecordedFileCountsAsDeletedAndItsEmptyFolderGoes) {
   std::string folder = box_.Folder("Program Files/My App/gone");
   install_record_.files.Add(new CFileInfo(folder + "never.txt", kRecordSizeNotFound));
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
   EXPECT_FALSE(Exists(folder));
 }
 
@@ -113,7 +122,7 @@ TEST_F(UninstallTest, KeepListsAreHonoured) {
   AddFile(install_ + "orbitane.bin");
   install_record_.keepFilePatterns = {"*.ini"};
   install_record_.keepFolderPatterns = {"*.d"};
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
   EXPECT_TRUE(Exists(install_ + "settings.ini"));
   EXPECT_FALSE(Exists(install_ + "orbitane.bin"));
   EXPECT_TRUE(Exists(install_ + "conf.d/"));  // empty, but kept by name
@@ -122,7 +131,7 @@ TEST_F(UninstallTest, KeepListsAreHonoured) {
 TEST_F(UninstallTest, FolderTreesGoWithEverythingInThem) {
   box_.File("Program Files/My App/cache/a/b.bin");
   install_record_.folderTrees.push_back(install_ + "cache/");
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
   EXPECT_FALSE(Exists(install_ + "cache/"));
 }
 
@@ -147,7 +156,7 @@ TEST_F(UninstallTest, RegistryKeysGoOnlyWhenEmpty) {
   // Added by the application afterwards.
   ASSERT_TRUE(hklm.SetValue(app, "LastBody", "Lune"));
 
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
 
   std::string data;
   EXPECT_FALSE(hklm.GetValue(app, "InstallDir", &data));
@@ -159,7 +168,7 @@ TEST_F(UninstallTest, RegistryKeysGoOnlyWhenEmpty) {
 
   // Once the application's value is gone too, a second run clears the rest.
   ASSERT_TRUE(hklm.DeleteValue(app, "LastBody"));
-  Uninstall(install_record_, protected_);
+  Uninstall(install_record_, protected_, Scope(), &refused_);
   EXPECT_FALSE(hklm.KeyExists(app));
   EXPECT_FALSE(hklm.KeyExists("SOFTWARE\\Velquor"));
   EXPECT_TRUE(hklm.KeyExists("SOFTWARE"));
@@ -168,7 +177,7 @@ TEST_F(UninstallTest, RegistryKeysGoOnlyWhenEmpty) {
 TEST_F(UninstallTest, RecordWithoutInstallationChangesNothing) {
   std::string file = box_.File("Program Files/My App/orbitane");
   CxRecordInstall record;  // nothing loaded: no current installation
-  Uninstall(record);
+  Uninstall(record, install_, nullptr);
   EXPECT_TRUE(Exists(file));
 }
 

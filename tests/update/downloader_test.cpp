@@ -3,6 +3,8 @@
 #include "update/downloader.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <unistd.h>
 
 #include <atomic>
@@ -131,6 +133,41 @@ TEST_F(Downloader, RedirectsFollowedUnlessAskedNotTo) {
   ASSERT_TRUE(d.Download(Url("/redirect"), "GET", nullptr));
   EXPECT_EQ(d.statusCode, 302u);
   EXPECT_EQ(d.GetResponseText(), "moved");
+}
+
+// Limits hold against servers that never answer, drip, or send more than asked for; a
+// redirect status that was not followed is no answer, unless redirects were not wanted.
+TEST_F(Downloader, LimitsAndFinalStatusDecideTheOutcome) {
+  struct Case {
+    const char* what;
+    std::string path;
+    uint32_t deadlineMs;
+    uint64_t maxBodyBytes;
+    uint32_t flags;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"never answers", "/hang", 1000, 1 << 20, 0, false},
+      {"drips", "/drip", 1500, 1 << 20, 0, false},
+      {"300 MB over a 1 MiB cap", "/huge", 60000, 1 << 20, 0, false},
+      {"302 without Location", "/nolocation?status=302", 10000, 1 << 20, 0, false},
+      {"302 without Location, redirects not wanted", "/nolocation?status=302", 10000, 1 << 20,
+       CxDownloaderWithInternetExplorer::kFlagNoAutoRedirect, true},
+      {"answer within the limits", "/hello", 10000, 11, 0, true},
+      {"answer one byte over the cap", "/hello", 10000, 10, 0, false},
+  };
+  for (const Case& c : cases) {
+    CxDownloaderWithInternetExplorer d;
+    d.keepInMemory = true;
+    d.deadlineMs = c.deadlineMs;
+    d.maxBodyBytes = c.maxBodyBytes;
+    d.extraRequestFlags = c.flags;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(d.Download(Url(c.path), "GET", nullptr), c.ok) << c.what;
+    // Well before the servers would end (minutes): the deadline ended the request.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50)) << c.what;
+    EXPECT_LE(d.bytesReceived, c.maxBodyBytes) << c.what;
+  }
 }
 
 TEST_F(Downloader, PostSendsItsBody) {

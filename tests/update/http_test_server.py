@@ -107,6 +107,41 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with LOCK:
                 LAST_QUERY[0] = url.query
             self.send_body(200, ANSWERS[parts[1]])
+        elif route == "hang":
+            # Reads the request and never answers (until the client goes or the test ends).
+            time.sleep(120)
+        elif route == "drip":
+            # Headers, then one byte every half second for far longer than any deadline.
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            for _ in range(1000):
+                try:
+                    self.wfile.write(b"O")
+                    self.wfile.flush()
+                except OSError:
+                    return
+                time.sleep(0.5)
+        elif route == "huge":
+            # 300 MB announced and sent as fast as the client takes it, starting with "OK".
+            total = 300 * 1000 * 1000
+            piece = b"OK" + b" " * 65534
+            self.send_response(200)
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            sent = 0
+            while sent < total:
+                try:
+                    self.wfile.write(piece)
+                except OSError:
+                    return
+                sent += len(piece)
+        elif route == "tohttp":
+            # From the TLS server: a redirect to the plain server's "OK".
+            self.send_body(302, b"moved", [("Location", query["to"][0])])
+        elif route == "nolocation":
+            # A redirect status without a Location, whose body reads as an answer.
+            self.send_body(int(query.get("status", ["302"])[0]), b"OK")
         elif route == "lastquery":
             with LOCK:
                 self.send_body(200, LAST_QUERY[0].encode())

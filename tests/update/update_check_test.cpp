@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,35 @@ TEST_F(UpdateCheckLive, SettingsFileAndRunningProgramVersion) {
   EXPECT_EQ(CheckForUpdate(server_->Url("/answer/update"), ini), kNewerVersion);
   EXPECT_EQ(LastQuery(), std::string("version=0.2.0.0&key=") + kKey);
   EXPECT_EQ(CheckForUpdate("", ini), kUpdateUndetermined);
+}
+
+// Servers that hang, drip, flood or redirect badly: the check always ends with status 0,
+// within its deadline (the servers would go on for minutes).
+TEST_F(UpdateCheckLive, HostileServersEndQuicklyWithStatusZero) {
+  const std::string dir = dir_.string() + "/";
+  ASSERT_TRUE(testing::MakeSelfSignedCertificate(dir));
+  testing::TestServer secure;
+  ASSERT_TRUE(secure.Start(dir + "cert.pem", dir + "key.pem"));
+  const struct {
+    const char* what;
+    std::string address;
+  } cases[] = {
+      {"accepts and never answers", server_->Url("/hang")},
+      {"drips a byte every half second", server_->Url("/drip")},
+      {"300 MB answer starting with OK", server_->Url("/huge")},
+      {"302 without Location, body OK", server_->Url("/nolocation?status=302")},
+      {"307 without Location, body OK", server_->Url("/nolocation?status=307")},
+      {"https redirected to http", secure.Url("/tohttp?to=") + server_->Url("/answer/ok")},
+  };
+  // The deadline and a wide margin for a loaded machine; the servers would take minutes.
+  const auto limit = std::chrono::milliseconds(kUpdateCheckDeadlineMs) + std::chrono::seconds(20);
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunUpdateCheck(c.address, "0.2.0.0", kTexts, dir + "cert.pem"), kUpdateUndetermined) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, limit) << c.what;
+  }
+  // The same https server's own answer is taken (the refusal above is the downgrade's).
+  EXPECT_EQ(RunUpdateCheck(secure.Url("/answer/ok"), "0.2.0.0", kTexts, dir + "cert.pem"), kUpToDate);
 }
 
 }  // namespace

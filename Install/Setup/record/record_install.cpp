@@ -1,6 +1,11 @@
 #include "Install/Setup/record/record_install.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "common/whole_file.h"
 
 namespace orbitane {
 
@@ -85,33 +90,82 @@ std::string CxRecordInstall::CurrentApplicationName() const {
 
 COneRecordedInstall* CxRecordInstall::Recordable() { return recording_ ? Current() : nullptr; }
 
+// Each item is recorded once: a run on top of an earlier record (installing again) and a
+// file written down before and after its copy add nothing twice.
+namespace {
+
+bool Listed(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <typename T, typename Same>
+T* FindItem(const CxObjArray<T>& array, Same same) {
+  for (int32_t i = 0; i < array.GetCount(); ++i)
+    if (same(*array[i])) return array[i];
+  return nullptr;
+}
+
+}  // namespace
+
 void CxRecordInstall::RecordFile(const std::string& path) {
-  if (auto* install = Recordable()) install->files.Add(new CFileInfo(path, RecordedFileSize(path)));
+  auto* install = Recordable();
+  if (install == nullptr) return;
+  if (CFileInfo* known = FindItem(install->files, [&](const CFileInfo& f) { return f.path == path; })) {
+    known->size = RecordedFileSize(path);
+    return;
+  }
+  install->files.Add(new CFileInfo(path, RecordedFileSize(path)));
 }
 
 void CxRecordInstall::RecordFolder(const std::string& path) {
-  if (auto* install = Recordable()) install->createdFolders.push_back(path);
+  if (auto* install = Recordable(); install != nullptr && !Listed(install->createdFolders, path))
+    install->createdFolders.push_back(path);
 }
 
 void CxRecordInstall::RecordCreatedKey(const std::string& path) {
-  if (auto* install = Recordable()) install->createdKeys.Add(new CKeyString(path, kRecordRootLocalMachine));
+  auto* install = Recordable();
+  if (install != nullptr && FindItem(install->createdKeys, [&](const CKeyString& k) { return k.path == path; }) == nullptr)
+    install->createdKeys.Add(new CKeyString(path, kRecordRootLocalMachine));
 }
 
 void CxRecordInstall::RecordValue(const std::string& keyPath, const std::string& valueName) {
-  if (auto* install = Recordable())
+  auto* install = Recordable();
+  if (install != nullptr && FindItem(install->values, [&](const CKeyValue& v) {
+                              return v.keyPath == keyPath && v.valueName == valueName;
+                            }) == nullptr)
     install->values.Add(new CKeyValue(valueName, keyPath, kRecordRootLocalMachine));
 }
 
 void CxRecordInstall::RecordKeyToDelete(const std::string& path) {
-  if (auto* install = Recordable()) install->keysToDelete.Add(new CKeyString(path, kRecordRootLocalMachine));
+  auto* install = Recordable();
+  if (install != nullptr && FindItem(install->keysToDelete, [&](const CKeyString& k) { return k.path == path; }) == nullptr)
+    install->keysToDelete.Add(new CKeyString(path, kRecordRootLocalMachine));
 }
 
 void CxRecordInstall::RecordFilePattern(const std::string& pattern) {
-  if (auto* install = Recordable()) install->filePatterns.push_back(pattern);
+  if (auto* install = Recordable(); install != nullptr && !Listed(install->filePatterns, pattern))
+    install->filePatterns.push_back(pattern);
 }
 
 void CxRecordInstall::RecordMutexName(const std::string& name) {
-  if (auto* install = Recordable()) install->mutexNames.push_back(name);
+  if (auto* install = Recordable(); install != nullptr && !Listed(install->mutexNames, name))
+    install->mutexNames.push_back(name);
+}
+
+bool RecordNamesFolder(const COneRecordedInstall& install, const std::string& folder) {
+  return Listed(install.filePatterns, folder + "*.unr");
+}
+
+void CxRecordInstall::ContinueInstallation(const std::string& recordPath, const std::string& installFolder) {
+  CxRecordInstall earlier;
+  if (earlier.LoadFromFile(recordPath) && earlier.Current() != nullptr && earlier.Current()->loadedOk &&
+      RecordNamesFolder(*earlier.Current(), installFolder)) {
+    COneRecordedInstall kept = std::move(*earlier.Current());
+    BeginInstallation();
+    installs_[0] = std::move(kept);
+    return;
+  }
+  BeginInstallation();
 }
 
 void CxRecordInstall::SetApplicationName(const std::string& name) {
@@ -121,10 +175,16 @@ void CxRecordInstall::SetApplicationName(const std::string& name) {
 
 bool CxRecordInstall::StoreToFile(const std::string& path) {
   CxArchive ar;
-  if (!ar.OpenFileForStoring(path)) return false;
   Serialize(ar);
-  const bool written = ar.Ok();
-  return ar.Close() && written;
+  if (!ar.Ok()) return false;
+  // The record's name in the install folder is the installer's own: a link planted there
+  // is removed, never written through.
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(path.c_str()) != 0) return false;
+  ReplaceOptions options;
+  options.followLink = false;
+  options.refuseReadOnly = false;
+  return ReplaceWholeFile(path, ar.GetBuffer().data(), ar.GetBuffer().size(), options) == 0;
 }
 
 bool CxRecordInstall::LoadFromFile(const std::string& path) {

@@ -24,6 +24,11 @@ class CxRecordInstall : public CzObject {
 
   // Empties the record and starts one new installation, which becomes the current one.
   void BeginInstallation();
+  // Starts recording on top of the record at recordPath when it loads whole and names
+  // installFolder (ending with '/'): its installation stays current and this run's items
+  // are added to it, so that installing again keeps what the first run created. Otherwise
+  // as BeginInstallation.
+  void ContinueInstallation(const std::string& recordPath, const std::string& installFolder);
 
   // Recording into the current installation; each does nothing while there is none or
   // while recording is off.
@@ -37,7 +42,8 @@ class CxRecordInstall : public CzObject {
   // Sets the application name of the record and of the current installation.
   void SetApplicationName(const std::string& name);
 
-  // Writes the file (creating or replacing it); false when it could not be written.
+  // Writes the file: replaced whole through a flushed temporary file (a link at its name is
+  // replaced, not followed); false when it could not be written.
   bool StoreToFile(const std::string& path);
   // Reads the file into this record and makes the first installation current when there
   // is one. False when the file cannot be read or loading failed (LoadedOk()).
@@ -74,6 +80,10 @@ class CxRecordInstall : public CzObject {
   std::string reservedText_;
   std::string applicationName_;
 };
+
+// True when the installation is the one of `folder` (ending with '/'): its record pattern
+// names that folder's records.
+bool RecordNamesFolder(const COneRecordedInstall& install, const std::string& folder);
 
 // Low 32 bits of the size of the file or folder at `path`; kRecordSizeNotFound when
 // there is none.

@@ -83,13 +83,18 @@ std::string CreateFreeScript(const std::string& folder) {
   return {};
 }
 
-std::string ScriptAText(const std::string& installFolder, const std::string& pathA) {
+std::string ScriptAText(const std::string& installFolder, const std::string& pathA,
+                        const std::vector<std::string>& createdParents) {
   std::string f = ShellQuote(installFolder);
+  std::string parents;
+  // Parents setup made for the install folder, deepest first, each only once emptied.
+  for (const std::string& parent : createdParents)
+    parents += "if [ -d " + ShellQuote(parent) + " ]; then rmdir -- " + ShellQuote(parent) + " 2>/dev/null; fi\n";
   return "#!/bin/sh\n"
          "# Last of the uninstaller's removal chain: deletes $1, the install folder when\n"
          "# empty, and itself.\n" +
          DeleteLoop("\"$1\"") + RemoveFolderTries(f) +
-         "if [ -d " + f + " ]; then rmdir -- " + f + " 2>/dev/null; fi\n"
+         "if [ -d " + f + " ]; then rmdir -- " + f + " 2>/dev/null; fi\n" + parents +
          "rm -f -- " + ShellQuote(pathA) + "\n";
 }
 
@@ -113,7 +118,7 @@ std::string ScriptCText(const std::string& uninstallerPath, const std::string& p
 }
 
 bool WriteSelfRemovalScripts(const std::string& uninstallerPath, const std::string& tempFolder,
-                             SelfRemovalScripts* scripts) {
+                             SelfRemovalScripts* scripts, const std::vector<std::string>& createdParents) {
   std::string installFolder = FolderOf(uninstallerPath);
   if (!IsRemovablePath(uninstallerPath) || installFolder.empty() || tempFolder.empty())
     return false;
@@ -122,7 +127,7 @@ bool WriteSelfRemovalScripts(const std::string& uninstallerPath, const std::stri
   // gets its text once its own name is known (A and C name themselves).
   SelfRemovalScripts s;
   s.a = CreateFreeScript(folder);
-  if (s.a.empty() || !FillScript(s.a, ScriptAText(installFolder, s.a))) return false;
+  if (s.a.empty() || !FillScript(s.a, ScriptAText(installFolder, s.a, createdParents))) return false;
   s.b = CreateFreeScript(folder);
   if (s.b.empty() || !FillScript(s.b, ScriptBText(installFolder, s.a, s.b))) return false;
   s.c = CreateFreeScript(folder);
@@ -145,9 +150,9 @@ bool StartSelfRemovalScripts(const SelfRemovalScripts& scripts) {
   return StartDetached({"/bin/sh", scripts.c});
 }
 
-bool StartSelfRemoval(const std::string& uninstallerPath) {
+bool StartSelfRemoval(const std::string& uninstallerPath, const std::vector<std::string>& createdParents) {
   SelfRemovalScripts scripts;
-  if (!WriteSelfRemovalScripts(uninstallerPath, TemporaryFolder(), &scripts)) return false;
+  if (!WriteSelfRemovalScripts(uninstallerPath, TemporaryFolder(), &scripts, createdParents)) return false;
   // Deliberately never closed: the lock goes with this process, crash included, and
   // that is what C waits for. Without it C would simply not wait.
   HoldScriptLock(scripts.c);

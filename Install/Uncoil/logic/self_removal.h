@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbitane {
 
@@ -24,7 +25,9 @@ std::string ShellQuote(std::string_view text);
 std::string CreateFreeScript(const std::string& folder);
 
 // The three scripts' texts, for the uninstaller at `uninstallerPath`.
-std::string ScriptAText(const std::string& installFolder, const std::string& pathA);
+// A also removes createdParents (deepest first), each when empty.
+std::string ScriptAText(const std::string& installFolder, const std::string& pathA,
+                        const std::vector<std::string>& createdParents = {});
 std::string ScriptBText(const std::string& installFolder, const std::string& pathA,
                         const std::string& pathB);
 std::string ScriptCText(const std::string& uninstallerPath, const std::string& pathB,
@@ -33,7 +36,7 @@ std::string ScriptCText(const std::string& uninstallerPath, const std::string& p
 // Writes A, B and C into `tempFolder`. Stops at the first file that cannot be written and
 // returns false (files already written stay).
 bool WriteSelfRemovalScripts(const std::string& uninstallerPath, const std::string& tempFolder,
-                             SelfRemovalScripts* scripts);
+                             SelfRemovalScripts* scripts, const std::vector<std::string>& createdParents = {});
 
 // Takes an exclusive lock on `script` (C) and returns the descriptor that holds it, -1 on
 // failure. C begins by waiting for that lock, so the chain goes on only once the holder has
@@ -46,6 +49,6 @@ bool StartSelfRemovalScripts(const SelfRemovalScripts& scripts);
 
 // The whole procedure for the running uninstaller at `uninstallerPath`: writes the scripts
 // into the temporary folder, locks C for the rest of this process's life and starts C.
-bool StartSelfRemoval(const std::string& uninstallerPath);
+bool StartSelfRemoval(const std::string& uninstallerPath, const std::vector<std::string>& createdParents = {});
 
 }  // namespace orbitane

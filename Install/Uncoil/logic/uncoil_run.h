@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orbitane {
 
@@ -17,6 +18,8 @@ class UncoilUi {
   virtual bool Confirm(const std::string& applicationName) = 0;
   // The closing message with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A line of the run's log: what the record named and was refused.
+  virtual void Log(const std::string& /*line*/) {}
 };
 
 enum class UncoilOutcome {
@@ -26,9 +29,14 @@ enum class UncoilOutcome {
   kUninstalled,      // the run took place and the self-removal was asked for
 };
 
-// Starts the removal of the uninstaller's executable and folder after it ends.
-using SelfRemovalStarter = std::function<bool(const std::string& uninstallerPath)>;
+// Starts the removal of the uninstaller's executable and folder after it ends, then of the
+// emptied parents setup made for the folder (deepest first).
+using SelfRemovalStarter =
+    std::function<bool(const std::string& uninstallerPath, const std::vector<std::string>& createdParents)>;
 
+// The record taken is the first "*.unr" of the folder, in name order, that loads whole and
+// names this very folder (a record copied from elsewhere names another one).
+//
 // The whole program for the uninstaller that lies in `uninstallerFolder` (ending with '/')
 // as `uninstallerPath`. The path is taken at start because the run may delete the
 // executable (it can be among the recorded files); when it is empty no self-removal starts.

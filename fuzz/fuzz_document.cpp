@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   PageData page;
   RebuildPageData(page, param, fuzz::ScratchFolder());
-  FUZZ_REQUIRE(page.parameterRows.size() == 12);
+  FUZZ_REQUIRE(page.parameterRows.size() == 13);
   BuildHeaderRow(page.results, param);
   PositionRequest request;
   FillRequest(param, 0.25, request);

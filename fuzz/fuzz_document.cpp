@@ -36,7 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   PageData page;
   RebuildPageData(page, param, fuzz::ScratchFolder());
-  FUZZ_REQUIRE(page.parameterRows.size() == 12);
+  // Every record shows the lines of a new document's summary, whatever its values.
+  static const size_t kSummaryLines = [] {
+    PageData fresh;
+    RebuildPageData(fresh, COrbitaneDocParam(), fuzz::ScratchFolder());
+    return fresh.parameterRows.size();
+  }();
+  FUZZ_REQUIRE(page.parameterRows.size() == kSummaryLines);
   BuildHeaderRow(page.results, param);
   PositionRequest request;
   FillRequest(param, 0.25, request);

@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   COrbitaneDocParam param;
   param.bodyKind = kBodyKindSolarSystem;
   param.bodyId = file == kMoonFile ? kBodyMoon : kPlanetBodies[file];
+  param.lunarTheory = kLunarElp2000;  // the Moon from the file written above
   if (file == 2 && (request & 0x80)) param.bodyId = kBodySun;
   param.centre = 1 + request % 3;
   param.coordinateType = 2 + (request / 3) % 4;

@@ -41,12 +41,15 @@ struct Body {
   int32_t id;
   int novaKind;  // which libnova function
   int sweBody;
+  int32_t lunarTheory = kLunarElp2000;  // ours: the lunar theory of the request
 };
 
 enum NovaKind { kNovaMoon, kNovaSun, kNovaMars, kNovaNeptune, kNovaPluto };
 
 const Body kBodies[] = {
     {"Moon", kBodyKindSolarSystem, kBodyMoon, kNovaMoon, SE_MOON},
+    {"Moon-MPP02", kBodyKindSolarSystem, kBodyMoon, kNovaMoon, SE_MOON, kLunarElpMpp02De405},
+    {"Moon-LLR", kBodyKindSolarSystem, kBodyMoon, kNovaMoon, SE_MOON, kLunarElpMpp02Llr},
     {"Sun", kBodyKindSolarSystem, kBodySun, kNovaSun, SE_SUN},
     {"Mars", kBodyKindSolarSystem, kBodyMars, kNovaMars, SE_MARS},
     {"Neptune", kBodyKindSolarSystem, kBodyNeptune, kNovaNeptune, SE_NEPTUNE},
@@ -70,6 +73,7 @@ void Ours(benchmark::State& state, const Body& body) {
   request.system = kSystemApparent;
   request.timeScale = kScaleTt;
   request.models = ModelSet{8, 6, 1, 1, 2};  // the defaults of a new document
+  request.models.lunarTheory = body.lunarTheory;
   PositionEngine& engine = Engine();
   engine.SetRequest(&request, ORBITANE_DATA_DIR);
   Epochs epochs;
@@ -141,13 +145,13 @@ void PrintTable(const std::map<std::string, double>& medians) {
   };
   // Processor time: on a machine shared with other work it is steadier than the wall clock.
   std::printf("\nMedian processor time per apparent geocentric position (microseconds)\n");
-  std::printf("%-8s %12s %12s %12s %14s %14s\n", "body", "ours", "libnova", "swisseph",
+  std::printf("%-10s %12s %12s %12s %14s %14s\n", "body", "ours", "libnova", "swisseph",
               "libnova/ours", "swisseph/ours");
   for (const Body& body : kBodies) {
     const std::string b = body.name;
     const double ours = find("ours/" + b), nova = find("libnova/" + b), swiss = find("swisseph/" + b);
     if (ours <= 0) continue;
-    std::printf("%-8s %12.2f %12.2f %12.2f %14.2f %14.3f\n", body.name, ours / 1e3, nova / 1e3,
+    std::printf("%-10s %12.2f %12.2f %12.2f %14.2f %14.3f\n", body.name, ours / 1e3, nova / 1e3,
                 swiss / 1e3, nova / ours, swiss / ours);
   }
 }

@@ -1,7 +1,9 @@
 // Cost of one lunar position from the complete ELP2000-82B series (37 872 terms) and of the
-// distance alone (the twelve distance series).
+// distance alone (the twelve distance series); the same from the complete ELP/MPP02 series
+// (35 901 terms, fit to DE405).
 #include <benchmark/benchmark.h>
 
+#include "engine/elp_mpp02_theory.h"
 #include "engine/elp_theory.h"
 
 namespace {
@@ -49,5 +51,41 @@ void BM_ElpLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ElpLoad)->Unit(benchmark::kMillisecond);
+
+orbitane::ElpMpp02Theory& ElpMpp02() {
+  static orbitane::ElpMpp02Theory theory;
+  theory.Ensure(ORBITANE_DATA_DIR, orbitane::ElpMpp02Fit::De405);
+  return theory;
+}
+
+void BM_ElpMpp02Position(benchmark::State& state) {
+  orbitane::ElpMpp02Theory& theory = ElpMpp02();
+  if (!theory.loaded()) {
+    state.SkipWithError("ElpMpp02.dat introuvable dans " ORBITANE_DATA_DIR);
+    return;
+  }
+  double t = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(theory.Evaluate(orbitane::ElpMpp02Fit::De405, false, t));
+    benchmark::DoNotOptimize(theory.x);
+    t += 1e-5;
+  }
+}
+BENCHMARK(BM_ElpMpp02Position)->Unit(benchmark::kMicrosecond);
+
+void BM_ElpMpp02Distance(benchmark::State& state) {
+  orbitane::ElpMpp02Theory& theory = ElpMpp02();
+  if (!theory.loaded()) {
+    state.SkipWithError("ElpMpp02.dat introuvable dans " ORBITANE_DATA_DIR);
+    return;
+  }
+  double t = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(theory.EvaluateDistance(orbitane::ElpMpp02Fit::De405, t));
+    benchmark::DoNotOptimize(theory.distance);
+    t += 1e-5;
+  }
+}
+BENCHMARK(BM_ElpMpp02Distance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

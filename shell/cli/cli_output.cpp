@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "calculation/formatters.h"
+#include "calculation/page_data.h"
 #include "calculation/result_columns.h"
 #include "calculation/results_csv.h"
 #include "calculation/results_json.h"
@@ -16,6 +17,7 @@
 #include "calculation/text_fill.h"
 #include "common/string_table.h"
 #include "common/whole_file.h"
+#include "platform/paths.h"
 
 namespace orbitane::cli {
 namespace {
@@ -324,6 +326,27 @@ std::unique_ptr<FormatSink> MakeFormatSink(Format format, bool plain, const Sink
     case Format::Html: break;
   }
   return nullptr;
+}
+
+bool WritePageFile(const std::string& bytes, const std::string& output, std::string* written,
+                   std::string* error) {
+  if (output.empty()) {
+    std::string folder = TemporaryFolder() + "orbitane-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+      *error = FillString(19070, {TemporaryFolder()});
+      return false;
+    }
+    *written = folder + "/" + kPageFileName;
+  } else {
+    *written = output;
+  }
+  ReplaceOptions options;
+  options.followLink = false;
+  if (WriteOutputFile(*written, bytes, options) != 0) {
+    *error = FillString(19071, {*written});
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orbitane::cli

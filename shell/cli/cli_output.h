@@ -68,6 +68,13 @@ struct SinkContext {
 };
 
 // The sink of a streamed format (every format but html).
+// Writes a results page: to output when it is named (a device or pipe in place, a file
+// replaced whole, a link at its name refused), else into a new private folder (mode 0700) of
+// the temporary folder, never at a fixed name of a shared one. written receives the page's
+// path; false with a French message in error.
+bool WritePageFile(const std::string& bytes, const std::string& output, std::string* written,
+                   std::string* error);
+
 std::unique_ptr<FormatSink> MakeFormatSink(Format format, bool plain, const SinkContext& context);
 
 // Date cell texts in the zone's civil time with the offset ("2026/12/15 19:00:00 +01:00").

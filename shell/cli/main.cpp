@@ -76,37 +76,6 @@ class PageSink : public EpochRowSink {
 
 // The page without --output: into a folder of the user's own made for it (mode 0700), so
 // that its fixed name can never be a file planted by somebody else.
-bool WritePage(const PageData& page, const std::string& templatePath, const std::string& output,
-               std::string* written) {
-  const std::string bytes = RenderPageBytes(page, templatePath);
-  if (output.empty()) {
-    std::string folder = TemporaryFolder() + "orbitane-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-      Error(FillString(19070, {TemporaryFolder()}));
-      return false;
-    }
-    *written = folder + "/" + kPageFileName;
-  } else {
-    *written = output;
-  }
-  struct stat st {};
-  if (!output.empty() && stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    OutputFile out;  // a device or pipe named by the user: written in place
-    if (!out.Open(output) || !out.Write(bytes) || !out.Finish()) {
-      Error(out.ErrorMessage());
-      return false;
-    }
-    return true;
-  }
-  ReplaceOptions options;
-  options.followLink = false;
-  const int e = ReplaceWholeFile(*written, bytes, options);
-  if (e != 0) {
-    Error(FillString(19071, {*written}));
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -222,8 +191,11 @@ int main(int argc, char** argv) {
     if (status != EngineStatus::Ok) Error(EngineStatusMessage(status, param));
     if (!summary.empty()) std::fputs(summary.c_str(), stdout);
     std::string path;
-    written = WritePage(page, settings.PageDataFolder() + kPageTemplateName, options.output, &path);
+    std::string error;
+    written = WritePageFile(RenderPageBytes(page, settings.PageDataFolder() + kPageTemplateName),
+                            options.output, &path, &error);
     if (written) std::printf("%s\n", FillString(19072, {path}).c_str());
+    else Error(error);
   } else {
     SinkContext context;
     context.param = &param;

@@ -14,27 +14,19 @@
 #include "calculation/results_csv.h"
 #include "calculation/results_output.h"
 #include "calculation/settings.h"
+#include "calculation/text_fill.h"
 #include "common/date_time.h"
 #include "common/string_table.h"
 #include "common/whole_file.h"
 #include "platform/paths.h"
+#include "shell/cli/cli_options.h"
+#include "shell/cli/cli_output.h"
 
 namespace orbitane {
 namespace {
 
 void Error(const std::string& message) { std::fprintf(stderr, "orbitane-cli : %s\n", message.c_str()); }
 
-bool Emit(const std::string& text, const std::string& path) {
-  if (path.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0;
-  }
-  if (ReplaceWholeFile(path, text) != 0) {
-    Error("impossible d'écrire le fichier « " + path + " ».");
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -63,26 +55,26 @@ int RunPhenomenaCommand(int argc, char** argv) {
   try {
     app.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e) == 0 ? 0 : 1;
+    return app.exit(e) == 0 ? cli::kExitDone : cli::kExitFailed;
   } catch (const CLI::ParseError& e) {
     Error(e.what());
-    return 1;
+    return cli::kExitUsage;
   }
 
   PhenomenaRequest request = PhenomenaRequestFor(COrbitaneDocParam{});
   request.timeScale = scale == "utc" ? kScaleUtc : scale == "tt" ? kScaleTt : kScaleTdb;
   if (!ParsePhenomenaDate(from, request.beginJulianDay)) {
     Error("date « " + from + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
-    return 1;
+    return cli::kExitUsage;
   }
   if (!ParsePhenomenaDate(to, request.endJulianDay)) {
     Error("date « " + to + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
-    return 1;
+    return cli::kExitUsage;
   }
   std::string unknown;
   if (!ParsePhenomenonGroups(kinds, request.groups, unknown)) {
     Error("type de phénomène « " + unknown + " » inconnu : phases, seasons, apsides, moon, planets ou conjunctions.");
-    return 1;
+    return cli::kExitUsage;
   }
   if (!bodies.empty()) {
     request.groups |= kGroupConjunctions;
@@ -94,7 +86,7 @@ int RunPhenomenaCommand(int argc, char** argv) {
       if (!ParseBodyRef(name, body) || body == kEarth) {
         Error("corps « " + name + " » inconnu : soleil, lune, mercure, venus, mars, jupiter, saturne, uranus, "
               "neptune ou pluton.");
-        return 1;
+        return cli::kExitUsage;
       }
       request.pairBodies.push_back(body);
       if (comma == std::string::npos) break;
@@ -104,7 +96,14 @@ int RunPhenomenaCommand(int argc, char** argv) {
   request.pairsInRightAscension = in == "ra";
   if (const int refused = CheckPhenomenaRequest(request); refused != 0) {
     Error(LoadString(refused));
-    return 1;
+    return cli::kExitUsage;
+  }
+
+  // The output is opened before the search, so that a bad path is reported at once.
+  cli::OutputFile out;
+  if (format != "html" && !out.Open(output)) {
+    Error(out.ErrorMessage());
+    return cli::kExitFailed;
   }
 
   ProgramSettings settings;
@@ -131,34 +130,24 @@ int RunPhenomenaCommand(int argc, char** argv) {
 
   bool written = true;
   const ResultsTable table = PhenomenaTable(outcome.events, request.timeScale);
-  if (format == "text") {
-    written = Emit(ResultsAsText(table), output);
-  } else if (format == "tsv") {
-    written = Emit(ResultsAsTsv(table), output);
-  } else if (format == "csv") {
-    written = Emit(ResultsAsCsv(table), output);
-  } else if (format == "json") {
-    written = Emit(PhenomenaAsJson(request, outcome.events), output);
-  } else {
+  if (format == "html") {
     PageData page;
     BuildPhenomenaPage(page, request, outcome.events, settings.PageDataFolder());
-    std::string folder = TemporaryFolder();
-    std::string name = kPageFileName;
-    if (!output.empty()) {
-      const size_t slash = output.rfind('/');
-      folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);
-      name = output.substr(slash == std::string::npos ? 0 : slash + 1);
-    }
-    if (RenderPage(page, settings.PageDataFolder() + kPageTemplateName, folder, name)) {
-      std::printf("Page de résultats écrite dans : %s\n", (folder + name).c_str());
-    } else {
-      Error("impossible d'écrire la page « " + folder + name + " ».");
-      written = false;
-    }
+    std::string path, error;
+    written = cli::WritePageFile(RenderPageBytes(page, settings.PageDataFolder() + kPageTemplateName),
+                                 output, &path, &error);
+    if (written) std::printf("%s\n", FillString(19072, {path}).c_str());
+    else Error(error);
+  } else {
+    const std::string text = format == "text" ? ResultsAsText(table)
+                             : format == "tsv" ? ResultsAsTsv(table)
+                             : format == "csv" ? ResultsAsCsv(table)
+                                               : PhenomenaAsJson(request, outcome.events);
+    written = out.Write(text) && out.Finish();
+    if (!written) Error(out.ErrorMessage());
   }
   std::fprintf(stderr, "%s\n", TimingLine(operation.ElapsedMs(), outcome.computationMs).c_str());
-  if (outcome.status != EngineStatus::Ok) return 2;
-  return written ? 0 : 1;
+  return outcome.status == EngineStatus::Ok && written ? cli::kExitDone : cli::kExitFailed;
 }
 
 }  // namespace orbitane

@@ -65,7 +65,7 @@ TEST_F(Documents, SaveAndOpenRoundTrip) {
   const std::string path = Path("round.orbx");
   ASSERT_TRUE(Doc()->OnSaveDocument(wxString::FromUTF8(path)));
   EXPECT_FALSE(Doc()->IsModified());
-  EXPECT_EQ(std::filesystem::file_size(path), 182u);
+  EXPECT_EQ(std::filesystem::file_size(path), kDocFileSizeV4);
 
   SendMenuCommand(wxID_NEW);
   Pump();

@@ -97,6 +97,15 @@ TEST(KeptEvaluations, AreKeptApartForEachLunarTheory) {
         EXPECT_EQ(got.z, expected.z);
         EXPECT_NE(got.x, previous.x);  // each theory its own value
         previous = got;
+        if (theory == kLunarElp2000) {
+          // A request that names no lunar theory (0) is served by ELP2000-82B, bit for bit.
+          PositionRequest unnamed = r;
+          unnamed.models.lunarTheory = 0;
+          const Vector3 seed = Position(fresh, unnamed);
+          EXPECT_EQ(seed.x, got.x);
+          EXPECT_EQ(seed.y, got.y);
+          EXPECT_EQ(seed.z, got.z);
+        }
         double distance = 0;
         r.coordinateType = kCoordDistance;
         shared.SetRequest(&r, testing::DataFolder());

@@ -119,23 +119,24 @@ TEST(PhenomenaCli, RefusalsAndExitCodes) {
     int exitCode;
     const char* message;
   } cases[] = {
-      {{"--from", "2024/01/01", "--to", "2024/01/01"}, 1, "La date de fin doit être postérieure à la date de début."},
-      {{"--from", "2024/02/01", "--to", "2024/01/01"}, 1, "La date de fin doit être postérieure à la date de début."},
-      {{"--from", "2024/13/01", "--to", "2025/01/01"}, 1, "illisible"},
-      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "eclipses"}, 1, "eclipses"},
-      {{"--from", "2024/01/01", "--to", "2025/01/01", "--bodies", "lune,ceres"}, 1, "ceres"},
-      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "conjunctions", "--bodies", "lune"}, 1,
+      // Usage errors exit with 2, a calculation that fails with 1, as the positions do.
+      {{"--from", "2024/01/01", "--to", "2024/01/01"}, 2, "La date de fin doit être postérieure à la date de début."},
+      {{"--from", "2024/02/01", "--to", "2024/01/01"}, 2, "La date de fin doit être postérieure à la date de début."},
+      {{"--from", "2024/13/01", "--to", "2025/01/01"}, 2, "illisible"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "eclipses"}, 2, "eclipses"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--bodies", "lune,ceres"}, 2, "ceres"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--kinds", "conjunctions", "--bodies", "lune"}, 2,
        "Choisissez au moins deux corps"},
-      {{"--from", "2024/01/01", "--to", "2025/01/01", "--scale", "ut1"}, 1, "--scale"},
-      {{"--to", "2025/01/01"}, 1, "--from"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--scale", "ut1"}, 2, "--scale"},
+      {{"--to", "2025/01/01"}, 2, "--from"},
       // Pluto's theory ends in 2100: the engine's status, the events before it printed.
-      {{"--from", "2099/01/01", "--to", "2101/01/01", "--kinds", "planets"}, 2, "Date incompatible"},
+      {{"--from", "2099/01/01", "--to", "2101/01/01", "--kinds", "planets"}, 1, "Date incompatible"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = Phenomena(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    if (c.exitCode == 2) {
+    if (c.exitCode == 1) {
       EXPECT_NE(r.out.find("Opposition"), std::string::npos) << r.out;
     }
   }

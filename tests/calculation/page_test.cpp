@@ -66,10 +66,15 @@ TEST(PageData, IterationAndComputedValuesTexts) {
   EXPECT_EQ(IterationText(p), "2 par pas de 1 année");
   p.iteration.enabled = 0;
   EXPECT_EQ(IterationText(p), "");
+  // Each line names what its box asks for: the diameter with the magnitude, the fraction
+  // with the angles (the two once had each other's names).
   p.computedValues = ComputedValues{1, 0, 1, 0, 1};
   EXPECT_EQ(ComputedValuesText(p),
-            "Coordonnées<br />Fraction illuminée, magnitude<br />Aubes et crépuscules "
+            "Coordonnées<br />Diamètre apparent, magnitude<br />Aubes et crépuscules "
             "(astronomiques, nautiques et civils)");
+  p.computedValues = ComputedValues{1, 0, 0, 1, 0};
+  EXPECT_EQ(ComputedValuesText(p),
+            "Coordonnées<br />Angles de phase et d'élongation, fraction illuminée");
 }
 
 TEST(PageData, UnknownValuesGiveEmptyParts) {

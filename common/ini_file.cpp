@@ -114,7 +114,7 @@ bool CxtIniFile::SetValue(std::string_view key, std::string_view value,
   }
   if (!inside) {
     Line header;
-    header.text.append(1, '[').append(section).append(1, ']');  // "[" + ... trips GCC 12's -Wrestrict
+    header.text = "[" + std::string(section) + "]";
     header.kind = kSection;
     header.name = std::string(section);
     lines_.push_back(std::move(header));

@@ -99,7 +99,8 @@ std::string FormatDiameter(int32_t unit, double x) {
   if (!WholeUnitsFit(a)) return {};
   const double s = std::floor(a);
   const double f = std::floor((a - s) * 1000);
-  return FormatPadded(static_cast<int32_t>(s), 2) + "," + FormatPadded(static_cast<int32_t>(f), 3) +
+  // Whole seconds as a number is written ("8,921\"", not "08,921\"").
+  return FormatInteger(static_cast<int32_t>(s)) + "," + FormatPadded(static_cast<int32_t>(f), 3) +
          "\"";
 }
 

@@ -1,9 +1,37 @@
 #include "calculation/html_view.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "calculation/formatters.h"
 #include "common/string_table.h"
+#include "common/whole_file.h"
 
 namespace orbitane {
+namespace {
+
+// The body's picture inside the page, as a data address: a page that is saved, copied or
+// mailed keeps it (a path into the program's folder would be lost). A picture that cannot
+// be read stays a path.
+std::string EmbeddedImage(const std::string& path) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<uint8_t> bytes;
+  if (path.empty() || ReadWholeFile(path, 1 << 20, bytes) != 0 || bytes.empty()) return path;
+  std::string text = "data:image/png;base64,";
+  text.reserve(text.size() + (bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = (uint32_t{bytes[i]} << 16) | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                       (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0);
+    text += kDigits[(n >> 18) & 63];
+    text += kDigits[(n >> 12) & 63];
+    text += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    text += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return text;
+}
+
+}  // namespace
+
 
 COrbitaneHtmlView::COrbitaneHtmlView(const PageData& page, std::string outputFolder,
                                      std::string outputFileName)
@@ -78,7 +106,7 @@ int COrbitaneHtmlView::ValueOf(const std::string& key, const HtmlMaskPath&, std:
         *text = page_.results[row_][column_];
       break;
     case 'i':
-      if (what == 's') *text = page_.imageSource;
+      if (what == 's') *text = EmbeddedImage(page_.imageSource);
       if (what == 'w') *text = FormatInteger(page_.imageWidth);
       if (what == 'h') *text = FormatInteger(page_.imageHeight);
       if (what == 'a') *text = page_.imageAlt;

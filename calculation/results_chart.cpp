@@ -109,6 +109,17 @@ std::vector<double> TimeTicks(double first, double last, double* step) {
   return ticks;
 }
 
+// A label of the value axis: thousands grouped by a narrow no-break space, as French
+// writes them ("1 000 000 000").
+std::string AxisNumber(int decimals, double v) {
+  std::string text = FormatFixed(decimals, v);
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  size_t end = text.find(',');
+  if (end == std::string::npos) end = text.size();
+  for (size_t i = end; i > start + 3; i -= 3) text.insert(i - 3, "\u202F");
+  return text;
+}
+
 // Decimals to print a step of the value axis.
 int DecimalsFor(double step) {
   int decimals = 0;
@@ -131,7 +142,15 @@ void Panel(std::string& svg, const ChartSeries& series, const ChartPanel& panel,
     any = true;
   }
   if (!any) return;
-  if (panel.period > 0) {
+  // An angle on a circle takes the whole circle only when it goes round it (a jump back to
+  // 0 between two samples); a slow one is drawn on its own range, or it would be flat.
+  bool wraps = false;
+  for (size_t i = 1; i < panel.values.size(); ++i)
+    if (std::isfinite(panel.values[i]) && std::isfinite(panel.values[i - 1]) &&
+        std::fabs(panel.values[i] - panel.values[i - 1]) > panel.period / 2)
+      wraps = true;
+  const bool wholeCircle = panel.period > 0 && wraps;
+  if (wholeCircle) {
     low = 0;
     high = panel.period;
   }
@@ -142,14 +161,17 @@ void Panel(std::string& svg, const ChartSeries& series, const ChartPanel& panel,
   }
   double step = 1;
   std::vector<double> ticks = NiceTicks(low, high, 5, &step);
-  if (panel.period > 0) {
+  if (wholeCircle) {
     step = panel.period / 4;  // quarters of the circle: 0, 90, 180, 270, 360 or 0 to 24 h
     ticks = {0, step, 2 * step, 3 * step, panel.period};
   }
   low = std::min(low, ticks.front());
   high = std::max(high, ticks.back());
   const int plotTop = top + kPlotTop;
-  auto y = [&](double v) { return plotTop + (high - v) / (high - low) * kPlotHeight; };
+  auto y = [&](double v) {
+    const double fromTop = panel.inverted ? v - low : high - v;
+    return plotTop + fromTop / (high - low) * kPlotHeight;
+  };
 
   svg += "<g class=\"panneau\">\n";
   svg += "<text class=\"titre\" x=\"" + Num(kLeft) + "\" y=\"" + Num(top + 18) + "\">" +
@@ -168,7 +190,7 @@ void Panel(std::string& svg, const ChartSeries& series, const ChartPanel& panel,
     svg += "<line class=\"grille\" x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kLeft + plotWidth) +
            "\" y1=\"" + Num(y(v)) + "\" y2=\"" + Num(y(v)) + "\" />\n";
     svg += "<text class=\"valeur\" x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(y(v) + 4) + "\">" +
-           FormatFixed(decimals, v) + "</text>\n";
+           AxisNumber(decimals, v) + "</text>\n";
   }
   double timeStep = 1;
   for (double jd : TimeTicks(t0, t1, &timeStep)) {
@@ -249,7 +271,7 @@ ChartSeries StartChartSeries(const COrbitaneDocParam& param) {
     }
   }
   if (values.elongationPhaseFraction) series.panels.push_back({LoadString(2025), {}, 0});
-  if (values.diameterMagnitude) series.panels.push_back({LoadString(2026), {}, 0});
+  if (values.diameterMagnitude) series.panels.push_back({LoadString(2026), {}, 0, true});
   return series;
 }
 
@@ -282,8 +304,10 @@ void AddChartSample(ChartSeries& series, const COrbitaneDocParam& param, const E
   if (param.computedValues.elongationPhaseFraction) put(v.fraction * 100.0);
   if (param.computedValues.diameterMagnitude) put(v.magnitude);
 
-  // Each epoch names the next rise and the next set: a set before the rise means the body
-  // is up from the epoch until that set.
+  // Each epoch carries the rise and the set of its civil day (0 h to 24 h of the run's time
+  // scale): a rise before the set means up between them; a set before the rise means up
+  // from the day's start to the set and from the rise to the day's end. The bands of
+  // consecutive days join up.
   auto addBand = [&](double from, double to) {
     if (to <= from) return;
     for (auto& band : series.visibleBands) {
@@ -295,8 +319,19 @@ void AddChartSample(ChartSeries& series, const COrbitaneDocParam& param, const E
     }
     series.visibleBands.emplace_back(from, to);
   };
-  if (v.hasSet && (!v.hasRise || v.setJulianDay < v.riseJulianDay)) addBand(v.julianDay, v.setJulianDay);
-  if (v.hasRise && v.hasSet && v.riseJulianDay < v.setJulianDay) addBand(v.riseJulianDay, v.setJulianDay);
+  const double dayStart = std::floor(v.julianDay - 0.5 + 1e-9) + 0.5, dayEnd = dayStart + 1;
+  if (v.hasRise && v.hasSet) {
+    if (v.riseJulianDay < v.setJulianDay) {
+      addBand(v.riseJulianDay, v.setJulianDay);
+    } else {
+      addBand(dayStart, v.setJulianDay);
+      addBand(v.riseJulianDay, dayEnd);
+    }
+  } else if (v.hasRise) {
+    addBand(v.riseJulianDay, dayEnd);
+  } else if (v.hasSet) {
+    addBand(dayStart, v.setJulianDay);
+  }
 }
 
 std::string ResultsChartSvg(const ChartSeries& series) {

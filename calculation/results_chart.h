@@ -17,15 +17,18 @@ namespace orbitane {
 struct ChartPanel {
   std::string label;           // axis title with its unit, e.g. "Hauteur (°)"
   std::vector<double> values;  // one per sample
-  double period = 0;           // an angle on a circle (360 or 24): fixed axis, no line
-                               // across the jump back to 0
+  double period = 0;           // an angle on a circle (360 or 24): no line across the
+                               // jump back to 0, and the whole circle as axis when the
+                               // values go round it
+  bool inverted = false;       // smaller values higher (magnitudes: brighter is higher)
 };
 
 struct ChartSeries {
   std::string timeLabel;          // "Date (TT)"
   std::vector<double> julianDays;  // sample epochs
   std::vector<ChartPanel> panels;
-  // Periods between a rise and the following set (Julian days), shaded in every panel.
+  // Periods when the body is above the horizon (Julian days), shaded in every panel: from
+  // the rise and set of each epoch's civil day.
   std::vector<std::pair<double, double>> visibleBands;
 };
 

@@ -57,7 +57,8 @@ TEST(Formatters, NoPartIsEverNegative) {
 TEST(Formatters, Diameter) {
   EXPECT_EQ(FormatDiameter(1, 151e-6), "31,145\"");
   EXPECT_EQ(FormatDiameter(1, -151e-6), "31,145\"");
-  EXPECT_EQ(FormatDiameter(1, 0.0), "00,000\"");
+  EXPECT_EQ(FormatDiameter(1, 0.0), "0,000\"");
+  EXPECT_EQ(FormatDiameter(1, 8.9215 / 206264.80624709636), "8,921\"");  // no leading zero
   EXPECT_EQ(FormatDiameter(2, 151e-6), "");
 }
 

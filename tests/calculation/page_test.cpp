@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "common/date_time.h"
@@ -119,10 +121,15 @@ TEST(PageData, IterationAndComputedValuesTexts) {
   EXPECT_EQ(IterationText(p), "2 par pas de 1 année");
   p.iteration.enabled = 0;
   EXPECT_EQ(IterationText(p), "");
+  // Each line names what its box asks for: the diameter with the magnitude, the fraction
+  // with the angles (the two once had each other's names).
   p.computedValues = ComputedValues{1, 0, 1, 0, 1};
   EXPECT_EQ(ComputedValuesText(p),
-            "Coordonnées<br />Fraction illuminée, magnitude<br />Aubes et crépuscules "
+            "Coordonnées<br />Diamètre apparent, magnitude<br />Aubes et crépuscules "
             "(astronomiques, nautiques et civils)");
+  p.computedValues = ComputedValues{1, 0, 0, 1, 0};
+  EXPECT_EQ(ComputedValuesText(p),
+            "Coordonnées<br />Angles de phase et d'élongation, fraction illuminée");
 }
 
 TEST(PageData, UnknownValuesGiveEmptyParts) {
@@ -134,6 +141,25 @@ TEST(PageData, UnknownValuesGiveEmptyParts) {
   EXPECT_EQ(page.imageSource, "/data/");
   EXPECT_EQ(page.parameterRows[0].second, "");
   EXPECT_EQ(page.parameterRows[1].second, "Rectangulaire /  / Équatoriale / Vraie");
+}
+
+// The body's picture is carried inside the page, so a saved or copied page keeps it: the
+// same bytes as the file, encoded as the system's base64 tool encodes them.
+TEST(ResultsPage, PictureEmbeddedInThePage) {
+  const std::string folder = std::string(ORBITANE_BIN_DIR) + "data/";
+  PageData page;
+  RebuildPageData(page, FixedParam(), folder);
+  const std::string html = Render(page);
+  std::string expected;
+  if (FILE* pipe = popen(("base64 -w0 '" + folder + "img-moon-128.png'").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) expected.append(buffer, n);
+    pclose(pipe);
+  }
+  ASSERT_GT(expected.size(), 1000u);
+  EXPECT_NE(html.find("src=\"data:image/png;base64," + expected + "\" width=\"128\""), std::string::npos);
+  EXPECT_EQ(html.find(folder), std::string::npos);
 }
 
 TEST(ResultsPage, ParametersOnlyAfterAChange) {

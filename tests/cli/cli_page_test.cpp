@@ -70,7 +70,10 @@ TEST(CliPage, OpensInHeadlessChromium) {
   EXPECT_EQ(Count(html, "<tr class=\"st2b\">"), 1u);
   EXPECT_NE(html.find("Objet sélectionné : </td><td>Lune</td>"), std::string::npos);
   const std::string picture = std::string(ORBITANE_BIN_DIR) + "data/img-moon-128.png";
-  EXPECT_NE(html.find("src=\"" + picture + "\""), std::string::npos);
+  // The picture travels inside the page (a PNG: its signature in base64), not as a path
+  // into the program's folder.
+  EXPECT_NE(html.find("src=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
+  EXPECT_EQ(html.find(picture), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(picture));
   EXPECT_EQ(Count(html, "<tr class=\"st3\">"), 1u);
   EXPECT_EQ(Count(html, "<tr class=\"st4\">"), 3u);

@@ -108,6 +108,40 @@ TEST_F(MainWindow, AFailingRunWarnsAndStillRendersAndTimes) {
   EXPECT_EQ(OutputList()->GetCount(), before + 1);
 }
 
+// Runs the window cannot show are refused before anything is computed or kept in memory:
+// a count beyond the table's limit (a document written elsewhere, which once ended in
+// bad_alloc), and a first epoch that is no date; Pluto out of its theory names its range.
+TEST_F(MainWindow, RunsThatCannotBeShownOrAreNoDateAreRefused) {
+  const struct {
+    void (*edit)(COrbitaneDocParam&);
+    const char* message;
+    size_t rows;
+  } cases[] = {
+      {[](COrbitaneDocParam& p) { p.iteration.count = 4294967295u; },
+       "Le nombre d'itérations est limité à 99999", 0},
+      {[](COrbitaneDocParam& p) { p.epoch = EpochRecord{2026, 2, 31, 0, 0, 0, 0, 1}; },
+       "L'époque est incorrecte : la date doit exister", 0},
+      {[](COrbitaneDocParam& p) {
+         p.bodyKind = 2;
+         p.dwarfPlanetId = 1;
+         p.epoch = EpochRecord{1600, 1, 1, 0, 0, 0, 0, 1};
+       },
+       "Date incompatible : la théorie de Pluton couvre les dates du 1700/01/01 au 2100/01/24.", 1},
+  };
+  for (const auto& c : cases) {
+    COrbitaneDocParam p;
+    p.epoch = EpochRecord{2026, 12, 15, 0, 0, 0, 0, 1};
+    c.edit(p);
+    Doc()->SetParameters(p);
+    ClickRibbonButton(kCmdCalculate);
+    const auto boxes = TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.message;
+    EXPECT_TRUE(boxes[0].text.StartsWith(wxString::FromUTF8(c.message))) << boxes[0].text;
+    EXPECT_LE(View()->GetPageData().results.size(), c.rows) << c.message;
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8("Prêt"));
+  }
+}
+
 TEST_F(MainWindow, ARibbonListWritesItsFieldAndEmptiesTheResults) {
   ClickRibbonButton(kCmdCalculate);
   ASSERT_FALSE(View()->GetPageData().results.empty());

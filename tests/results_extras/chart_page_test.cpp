@@ -38,7 +38,7 @@ TEST(ChartPage, DrawnByHeadlessChromium) {
        2},
       {"moon-year",
        {"epoch=2008/01/01 00:00:00", "coordinateType=2", "iteration.count=366", "iteration.unit=4"},
-       {">Distance (km)</text>", ">2008/01/01</text>", ">360000</text>", ">400000</text>"},
+       {">Distance (km)</text>", ">2008/01/01</text>", ">360\u202F000</text>", ">400\u202F000</text>"},
        1},
   };
   for (const ChartCase& c : cases) {

@@ -82,7 +82,7 @@ TEST(ResultsChart, PanelsFollowTheCoordinatesAndComputedValues) {
 }
 
 // A synthetic day of the Sun: altitude from -20° to 60°, azimuth round the circle, risen
-// at 04:00 and set at 20:00.
+// at 04:00 and set at 20:00; each epoch carries the rise and set of its own civil day.
 ChartSeries SyntheticDay(size_t samples) {
   const COrbitaneDocParam p = Param(kCoordHorizontal, static_cast<uint32_t>(samples), kIterationHour);
   ChartSeries series = StartChartSeries(p);
@@ -95,8 +95,9 @@ ChartSeries SyntheticDay(size_t samples) {
     v.second = (20.0 - 40.0 * std::cos(hour / 24.0 * 2 * M_PI)) * M_PI / 180;
     v.first = std::fmod(hour * 15.0 + 5, 360.0) * M_PI / 180;
     v.hasRise = v.hasSet = true;
-    v.riseJulianDay = jd0 + 4.0 / 24 + (i >= 4 ? 1 : 0);
-    v.setJulianDay = jd0 + 20.0 / 24 + (i >= 20 ? 1 : 0);
+    const double day = std::floor(i / 24.0);
+    v.riseJulianDay = jd0 + day + 4.0 / 24;
+    v.setJulianDay = jd0 + day + 20.0 / 24;
     AddChartSample(series, p, v);
   }
   return series;
@@ -164,6 +165,92 @@ TEST(ResultsChart, DecimalCommaOnTheValueAxis) {
   EXPECT_NE(svg.find(">0,98<"), std::string::npos) << svg;
   EXPECT_NE(svg.find(">1,02<"), std::string::npos);
   EXPECT_NE(svg.find(">2008/06/21<"), std::string::npos);  // a date axis past a few days
+}
+
+// The run's own rises and sets against its altitudes: Mars from the default site, rising
+// near 21:52 on 2026/12/15 and setting the next day. Every hour inside a shaded band has
+// the planet up, every hour outside has it down (within the rise altitude of -0.61° and
+// the refraction the altitudes do not carry). The band once began at 00:00 of the next day.
+TEST(ResultsChart, ShadedBandsAreWhenTheBodyIsUp) {
+  COrbitaneDocParam p = Param(kCoordHorizontal, 25, kIterationHour);
+  p.bodyId = kBodyMars;
+  p.centre = kCentreTopocentric;
+  p.coordinateSystem = kSystemApparent;
+  p.timeScale = kScaleUtc;
+  p.epoch = EpochRecord{2026, 12, 15, 16, 0, 0, 0, 1};
+  p.computedValues.riseTransitSet = 1;
+  PageData page;
+  RebuildPageData(page, p, "/data/");
+  ASSERT_EQ(RunCalculationForPage(p, page, SharedEngine(), kDataFolder).status, EngineStatus::Ok);
+  const ChartSeries& chart = page.chart;
+  ASSERT_EQ(chart.julianDays.size(), 25u);
+  ASSERT_FALSE(chart.visibleBands.empty());
+  int up = 0, down = 0;
+  for (size_t i = 0; i < chart.julianDays.size(); ++i) {
+    const double jd = chart.julianDays[i], altitude = chart.panels[0].values[i];
+    bool shaded = false;
+    for (const auto& [from, to] : chart.visibleBands) shaded = shaded || (jd >= from && jd <= to);
+    if (shaded) {
+      ++up;
+      EXPECT_GT(altitude, -1.2) << "hour " << i;
+    } else {
+      ++down;
+      EXPECT_LT(altitude, 0.0) << "hour " << i;
+    }
+  }
+  EXPECT_GT(up, 5);
+  EXPECT_GT(down, 3);
+  // The band that holds the night begins at the rise of the 15th (21:52), not at midnight.
+  const double kDec15 = 2461389.5;  // 2026/12/15 00:00
+  bool fromTheRise = false;
+  for (const auto& [from, to] : chart.visibleBands)
+    fromTheRise = fromTheRise || (from > kDec15 + 21.5 / 24 && from < kDec15 + 22.5 / 24 && to > kDec15 + 1);
+  EXPECT_TRUE(fromTheRise) << [&] {
+    std::string bands;
+    for (const auto& [from, to] : chart.visibleBands) bands += std::to_string(from) + "-" + std::to_string(to) + " ";
+    return bands;
+  }();
+}
+
+// A slow planet's right ascension on its own range (it once lay flat on 0 to 24 h), the
+// magnitude with the brighter values higher, distance labels with grouped thousands.
+TEST(ResultsChart, AxesFitSlowAnglesMagnitudesAndLargeNumbers) {
+  COrbitaneDocParam p = Param(kCoordSpherical, 10, kIterationDay);
+  p.bodyId = kBodyNeptune;
+  p.units.distance = 1;  // metres: some 4 500 000 000 000
+  p.computedValues.diameterMagnitude = 1;
+  PageData page;
+  RebuildPageData(page, p, "/data/");
+  ASSERT_EQ(RunCalculationForPage(p, page, SharedEngine(), kDataFolder).status, EngineStatus::Ok);
+  const std::string svg = ResultsChartSvg(page.chart);
+  ASSERT_FALSE(svg.empty());
+  // Right ascension: no quarter-circle axis 0, 6, 12, 18, 24 h.
+  const size_t raPanel = svg.find(">Asc. droite (h)</text>");
+  const size_t nextPanel = svg.find("class=\"panneau\"", raPanel);
+  const std::string ra = svg.substr(raPanel, nextPanel - raPanel);
+  EXPECT_EQ(ra.find(">18<"), std::string::npos) << ra;
+  EXPECT_EQ(ra.find(">24<"), std::string::npos);
+  // Distances grouped by thousands with a narrow no-break space.
+  EXPECT_TRUE(std::regex_search(svg, std::regex(">[0-9]{1,3}(\u202F[0-9]{3}){3,}<")));
+
+  // Magnitudes: the smaller (brighter) value is drawn higher.
+  ChartSeries m = StartChartSeries(p);
+  const size_t magnitude = m.panels.size() - 1;
+  ASSERT_EQ(m.panels[magnitude].label, "Magnitude");
+  EXPECT_TRUE(m.panels[magnitude].inverted);
+  ChartSeries only;
+  only.timeLabel = "Date (TT)";
+  only.julianDays = {2454638.5, 2454639.5};
+  only.panels.push_back(m.panels[magnitude]);
+  only.panels[0].values = {-4.0, 1.0};
+  const std::string msvg = ResultsChartSvg(only);
+  const std::smatch path = [&] {
+    std::smatch match;
+    std::regex_search(msvg, match, std::regex("d=\"M[0-9.]+ ([0-9.]+) L[0-9.]+ ([0-9.]+)\""));
+    return match;
+  }();
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_LT(std::stod(path[1]), std::stod(path[2])) << "magnitude -4 above magnitude 1";
 }
 
 TEST(ResultsChart, NoChartBelowTwoEpochs) {

@@ -91,8 +91,8 @@ bool ReadVsopText(const std::string& path, int planet, std::vector<double>& term
     }
     // Term record: 1x,4i1,i5,12i3,f15.11,2f18.11,f14.11,f20.11
     if (series < 0 || remaining == 0) return fail("terme hors série ou en surnombre");
-    long version, body, coordinate, power, n;
-    double a, b, c;
+    long version = 0, body = 0, coordinate = 0, power = 0, n = 0;
+    double a = 0, b = 0, c = 0;
     if (line.size() < 131 || !ParseInteger(Field(line, 2, 2), version) ||
         !ParseInteger(Field(line, 3, 3), body) || !ParseInteger(Field(line, 4, 4), coordinate) ||
         !ParseInteger(Field(line, 5, 5), power) || !ParseInteger(Field(line, 6, 10), n) ||

@@ -23,6 +23,10 @@ nlohmann::ordered_json JsonParameters(const COrbitaneDocParam& p, const std::str
     else if (o.name == "tdb-tt") value = p.tdbTtModel;
     else if (o.name == "tai-utc") value = p.taiUtcModel;
     else if (o.name == "sidereal") value = p.siderealTimeModel;
+    else if (o.name == "moon-theory") value = p.lunarTheory;
+    else if (o.name == "magnitude-model") value = p.magnitudeModel;
+    else if (o.name == "rise-set") value = p.riseSetConvention;
+    else if (o.name == "refraction") value = p.refractionModel;
     else continue;  // a model this writer does not know yet is left out
     j[std::string(o.name)] = ChoiceKeyword(o.name, value);
   }

@@ -447,6 +447,11 @@ Objet, repère et modèles :
   --scale VALEUR        utc, tt, tdb
   --frame, --precession, --nutation, --tdb-tt, --tai-utc, --sidereal VALEUR
                         repère et modèles (--list models)
+  --moon-theory VALEUR  elp82b, mpp02, mpp02-llr
+  --magnitude-model, --rise-set, --refraction VALEUR
+                        modèles de l'observateur (--list models) ; pression,
+                        température et UT1 - UTC par --set pressure=, temperature=,
+                        ut1MinusUtc=
   --distance-unit VALEUR  m, km, earth-radius, lunar-distance, au, ly, pc
   --values LISTE        valeurs calculées en plus des coordonnées, séparées par des
                         virgules : rise-set, diameter-magnitude, phase, twilights

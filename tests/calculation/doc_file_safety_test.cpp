@@ -210,7 +210,7 @@ TEST(DocumentSave, KilledWriterLeavesOldOrNewDocument) {
     ASSERT_TRUE(WIFSIGNALED(status));
     const int32_t body = LoadedBody(doc);
     ASSERT_TRUE(body == kBodyMars || body == kBodyVenus) << "round " << round << ": body " << body;
-    ASSERT_EQ(ReadBytes(doc).size(), kDocFileSizeV3) << "round " << round;
+    ASSERT_EQ(ReadBytes(doc).size(), kDocFileSizeV4) << "round " << round;
   }
 }
 

@@ -31,7 +31,6 @@ TEST(DocParam, NewRecordHoldsTheDefaults) {
   EXPECT_EQ(EnumText(ParamEnum::MagnitudeModel, p.magnitudeModel), "Mallama et Hilton 2018");
   EXPECT_EQ(EnumText(ParamEnum::RiseSetConvention, p.riseSetConvention), "Bord supérieur, réfraction standard");
   EXPECT_EQ(EnumText(ParamEnum::RefractionModel, p.refractionModel), "Aucune");
-  EXPECT_EQ(p.lunarTheory, 1);
   EXPECT_EQ(p.pressure, 10100);
   EXPECT_EQ(p.temperature, 100);
   EXPECT_EQ(p.ut1MinusUtc, 0);

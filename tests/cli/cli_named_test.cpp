@@ -335,7 +335,9 @@ TEST(CliTimeZones, ParisAcrossTheSpringAndAutumnChangesOf2027) {
 // Sunrise and sunset of each local day at a site, against the oracle.
 void CheckSunEvents(const char* zone, const char* site, double lat, double lonEast, int offsetMinutes) {
   SCOPED_TRACE(zone);
+  // The centre at -0.61 degrees without refraction and the time model of the oracle's call.
   const auto result = RunCli({"--body", "sun", "--values", "rise-set", "--site", site, "--tz", zone,
+                              "--rise-set", "centre", "--tai-utc", "standard1",
                               "--from", "2027-01-01 12:00", "--count", "5", "--step", "1d",
                               "--format", "jsonl"});
   ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -143,8 +143,8 @@ TEST(Cli, RefusedInputsSayWhyAndComputeNothing) {
       {{"--set", "computedValues.coordinates=0"}, "les coordonnées sont toujours calculées", 2},
       {{"--set", "version=4"}, "est interne au document", 2},
       // Values long enough to have overflowed the stack of a recursive matcher.
-      {{"--set", "site=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères", 2},
-      {{"--set", "epoch=" + std::string(40000, ' ') + "1"}, "plus de 256 caractères", 2},
+      {{"--set", "site=" + std::string(40000, ' ') + "1"}, "trop longue (40006 caractères, au plus 256)", 2},
+      {{"--set", "epoch=" + std::string(40000, ' ') + "1"}, "trop longue (40007 caractères, au plus 256)", 2},
       // Not a regular file: refused at once instead of read for ever.
       {{"/dev/zero"}, "Impossible d'ouvrir le fichier « /dev/zero ».", 1},
       {{dir.File("")}, "Impossible d'ouvrir le fichier", 1},

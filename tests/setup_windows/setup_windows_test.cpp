@@ -274,14 +274,15 @@ TEST_F(SetupWindowsTest, AnnulerDuringTheCopyFinishesTheFileAndSkipsTheRest) {
   EXPECT_EQ(pilot.Messages()[0].text, "Installation échouée");
   int copied = 0;
   for (const auto& entry : fs::recursive_directory_iterator(target_)) {
-    if (!entry.is_regular_file()) continue;
+    if (!entry.is_regular_file() || entry.path().filename() == "Uncoil.unr") continue;
     ++copied;
     const std::string source = media_ + "Package/" + fs::relative(entry.path(), target_).string();
     EXPECT_EQ(entry.file_size(), fs::file_size(source)) << entry.path();  // whole files only
   }
   EXPECT_GE(copied, 1);
   EXPECT_LT(copied, 24);
-  EXPECT_FALSE(fs::exists(target_ + "/Uncoil.unr"));
+  // What the cancelled run copied is recorded, so that Uncoil can remove it.
+  EXPECT_TRUE(fs::exists(target_ + "/Uncoil.unr"));
 }
 
 TEST_F(SetupWindowsTest, AFailedRunEndsWithInstallationEchouee) {
@@ -294,7 +295,7 @@ TEST_F(SetupWindowsTest, AFailedRunEndsWithInstallationEchouee) {
   ASSERT_EQ(pilot.Messages().size(), 1u);
   EXPECT_EQ(pilot.Messages()[0].text, "Installation échouée");
   EXPECT_TRUE(fs::exists(target_ + "/orbitane"));      // nothing is undone
-  EXPECT_FALSE(fs::exists(target_ + "/Uncoil.unr"));  // and nothing recorded
+  EXPECT_TRUE(fs::exists(target_ + "/Uncoil.unr"));   // but recorded, for Uncoil to remove
 }
 
 TEST_F(SetupWindowsTest, AboutBoxTexts) {

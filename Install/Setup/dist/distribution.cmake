@@ -30,6 +30,14 @@ function(orbitane_add_distribution)
       COMMAND ${CMAKE_COMMAND} -E copy ${ORBITANE_BIN_DIR}/Orbitane.ini ${package}/Orbitane.ini)
   endif()
   list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORBITANE_DATA_DIR} ${package}/data)
+  # The command line's manual page and bash completion, installed beside the programs.
+  if(TARGET orbitane-cli)
+    list(APPEND commands
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${package}/man/man1 ${package}/bash-completion
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/shell/cli/orbitane-cli.1 ${package}/man/man1/
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/shell/cli/orbitane-cli.bash-completion
+              ${package}/bash-completion/orbitane-cli)
+  endif()
   add_custom_target(distribution ${commands}
     COMMENT "Installation media in ${dist}"
     VERBATIM)

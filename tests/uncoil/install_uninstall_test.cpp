@@ -324,7 +324,16 @@ TEST_F(InstallUninstallTest, BitFlipsOfARealRecordDeleteNothingOutside) {
     }
     Ui ui;
     if (RunUncoil(Folder(), "", ui, nullptr) == UncoilOutcome::kUninstalled) ++taken;
-    ASSERT_EQ(outsideState(), before) << "bit " << bit;
+    // Nothing outside is deleted. The only thing that may appear is the lock file of a
+    // registry root that a flipped root number names (opening a root makes it).
+    const std::set<std::string> after = outsideState();
+    for (const std::string& path : before) ASSERT_EQ(after.count(path), 1u) << "bit " << bit << ": " << path;
+    for (const std::string& path : after) {
+      if (before.count(path) != 0) continue;
+      ASSERT_TRUE(path.rfind("registry/", 0) == 0 && path.size() > 5 &&
+                  path.compare(path.size() - 5, 5, ".lock") == 0)
+          << "bit " << bit << ": " << path;
+    }
   }
   // Flips in data that is not checked (sizes, reserved fields, names' letters inside the
   // folder) still load: the sweep exercised the uninstaller, not only the loader.

@@ -125,6 +125,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 double CenturiesOf(double jd) { return (jd - kJ2000) / kDaysPerCentury; }
+double JulianDayOf(double t) { return t * kDaysPerCentury + kJ2000; }
 
 }  // namespace
 
@@ -240,25 +241,28 @@ std::string PhenomenonDateText(double t) {
   return FormatTableDate(kDefault, t + 0.5 / 86400.0 / kDaysPerCentury);
 }
 
-ResultsTable PhenomenaTable(const std::vector<Phenomenon>& events, int32_t timeScale) {
+PhenomenaDates ScaleDates(int32_t timeScale) {
+  return PhenomenaDates{ScaleText(timeScale), "", [](double jd) { return PhenomenonDateText(CenturiesOf(jd)); }};
+}
+
+ResultsTable PhenomenaTable(const std::vector<Phenomenon>& events, const PhenomenaDates& dates) {
   ResultsTable table;
-  table.push_back({FillString(4830, {ScaleText(timeScale)}), LoadString(4831), LoadString(4832), LoadString(4833)});
+  table.push_back({FillString(4830, {dates.label}), LoadString(4831), LoadString(4832), LoadString(4833)});
   for (const Phenomenon& e : events)
-    table.push_back({PhenomenonDateText(e.t), PhenomenonName(e.kind), PhenomenonBodies(e), PhenomenonValueText(e)});
+    table.push_back({dates.text(JulianDayOf(e.t)), PhenomenonName(e.kind), PhenomenonBodies(e), PhenomenonValueText(e)});
   return table;
 }
 
 void BuildPhenomenaPage(PageData& page, const PhenomenaRequest& request, const std::vector<Phenomenon>& events,
-                        const std::string& pageDataFolder) {
+                        const std::string& pageDataFolder, const PhenomenaDates& dates) {
   page = PageData{};
   page.title = LoadString(4854);
   page.parametersTitle = LoadString(1001);
   page.resultsTitle = LoadString(1002);
   page.imageSource = pageDataFolder + "img-moon-128.png";
   page.imageAlt = LoadString(1205);
-  const double b = CenturiesOf(request.beginJulianDay), e = CenturiesOf(request.endJulianDay);
   page.parameterRows.push_back(
-      {LoadStdString(4856) + " ", PhenomenonDateText(b) + " – " + PhenomenonDateText(e) + " (" + ScaleText(request.timeScale) + ")"});
+      {LoadStdString(4856) + " ", dates.text(request.beginJulianDay) + " – " + dates.text(request.endJulianDay) + " (" + dates.label + ")"});
   std::string kinds;
   for (const GroupEntry& g : kGroups) {
     if (!(request.groups & g.group)) continue;
@@ -271,20 +275,22 @@ void BuildPhenomenaPage(PageData& page, const PhenomenaRequest& request, const s
     for (const BodyRef& body : request.pairBodies) bodies += (bodies.empty() ? "" : ", ") + BodyRefName(body);
     page.parameterRows.push_back({LoadStdString(4858) + " ", bodies});
   }
-  page.results = PhenomenaTable(events, request.timeScale);
+  page.results = PhenomenaTable(events, dates);
 }
 
-std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<Phenomenon>& events) {
+std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<Phenomenon>& events,
+                            const PhenomenaDates& dates) {
   using nlohmann::json;
   json doc;
   doc["scale"] = ScaleText(request.timeScale);
-  doc["from"] = {{"jd", request.beginJulianDay}, {"date", PhenomenonDateText(CenturiesOf(request.beginJulianDay))}};
-  doc["to"] = {{"jd", request.endJulianDay}, {"date", PhenomenonDateText(CenturiesOf(request.endJulianDay))}};
+  if (!dates.zone.empty()) doc["zone"] = dates.zone;
+  doc["from"] = {{"jd", request.beginJulianDay}, {"date", dates.text(request.beginJulianDay)}};
+  doc["to"] = {{"jd", request.endJulianDay}, {"date", dates.text(request.endJulianDay)}};
   json list = json::array();
   for (const Phenomenon& e : events) {
     json item;
-    item["jd"] = e.t * kDaysPerCentury + kJ2000;
-    item["date"] = PhenomenonDateText(e.t);
+    item["jd"] = JulianDayOf(e.t);
+    item["date"] = dates.text(JulianDayOf(e.t));
     item["kind"] = PhenomenonId(e.kind);
     item["name"] = PhenomenonName(e.kind);
     json bodies = json::array({BodyRefName(e.body)});

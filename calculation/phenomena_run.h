@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,16 +64,26 @@ std::string PhenomenonDateText(double t);
 // Short identifiers of the kinds for the JSON output ("new_moon", "full_moon", ...).
 const char* PhenomenonId(PhenomenonKind kind);
 
+// How the dates of a search are written: in the request's time scale, or in a civil time
+// zone (the command line's --tz), where each date carries its offset from UTC.
+struct PhenomenaDates {
+  std::string label;                      // "UTC", "TT", "TDB" or the zone's name
+  std::string zone;                       // the zone's name, empty for a scale
+  std::function<std::string(double)> text;  // date of an instant given as a Julian day
+};
+PhenomenaDates ScaleDates(int32_t timeScale);
+
 // Header ("Date (UTC)", "Phénomène", "Corps", "Valeur") and one row per event.
-ResultsTable PhenomenaTable(const std::vector<Phenomenon>& events, int32_t timeScale);
+ResultsTable PhenomenaTable(const std::vector<Phenomenon>& events, const PhenomenaDates& dates);
 // The results page of a search, in the look of the positions page: the range, the kinds
 // and the bodies as its parameter lines, the events as its table. pageDataFolder holds
 // the pictures (program folder + "Data").
 void BuildPhenomenaPage(PageData& page, const PhenomenaRequest& request, const std::vector<Phenomenon>& events,
-                        const std::string& pageDataFolder);
-// A JSON document: the scale, the range and one object per event with its Julian day,
-// its date text, kind, name, bodies and value (number and unit).
-std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<Phenomenon>& events);
+                        const std::string& pageDataFolder, const PhenomenaDates& dates);
+// A JSON document: the scale (and zone), the range and one object per event with its Julian
+// day (in the request's scale), its date text, kind, name, bodies and value (number and unit).
+std::string PhenomenaAsJson(const PhenomenaRequest& request, const std::vector<Phenomenon>& events,
+                            const PhenomenaDates& dates);
 
 // Parsing for the command line. Group names: phases, seasons, apsides, moon, planets,
 // conjunctions (comma-separated). Body names: French or English, accents optional, any case.

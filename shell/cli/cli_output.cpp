@@ -163,9 +163,7 @@ std::string ZonedTableDate(const COrbitaneDocParam& param, const TimeZone& zone,
   const double local = julianDay + offset / 86400.0;
   const std::string date = FormatTableDate(param, (local - kJ2000) / 36525.0);
   if (date.empty()) return date;
-  const int a = offset < 0 ? -offset : offset;
-  return date + " " + (offset < 0 ? "-" : "+") + FormatPadded(a / 3600, 2) + ":" +
-         FormatPadded(a / 60 % 60, 2);
+  return date + " " + OffsetText(offset);
 }
 
 namespace {

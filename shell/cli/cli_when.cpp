@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "calculation/param_choices.h"
@@ -311,6 +312,13 @@ std::vector<std::string> ZoneNames() {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+std::string OffsetText(int offsetSeconds) {
+  const int a = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+  return text;
 }
 
 }  // namespace orbitane::cli

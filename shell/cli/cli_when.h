@@ -61,6 +61,9 @@ class TimeZone {
   const void* zone_ = nullptr;
 };
 
+// An offset from UTC as dates show it: "+01:00", "-03:30".
+std::string OffsetText(int offsetSeconds);
+
 // Every zone name of the database, sorted.
 std::vector<std::string> ZoneNames();
 

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "shell/cli/cli_options.h"
 #include "shell/cli/cli_output.h"
+#include "shell/cli/cli_when.h"
 
 namespace orbitane {
 namespace {
@@ -35,7 +36,7 @@ int RunPhenomenaCommand(int argc, char** argv) {
                "nœuds, conjonctions, oppositions, élongations, stations.",
                "orbitane-cli phenomena"};
   std::string from, to, kinds = "phases,seasons,apsides,moon,planets", bodies, scale = "utc", format = "text",
-                       output, in = "longitude";
+                       output, in = "longitude", zoneName;
   app.add_option("--from", from, "début de la période : AAAA/MM/JJ [HH:MM[:SS]] (ou AAAA-MM-JJTHH:MM:SS)")
       ->required();
   app.add_option("--to", to, "fin de la période, même forme")->required();
@@ -47,8 +48,11 @@ int RunPhenomenaCommand(int argc, char** argv) {
                  "cherchée ; donner des corps ajoute conjunctions aux types");
   app.add_option("--conjunctions-in", in, "conjonctions en longitude écliptique ou en ascension droite")
       ->check(CLI::IsMember({"longitude", "ra"}));
-  app.add_option("--scale", scale, "échelle de temps des dates (par défaut utc)")
-      ->check(CLI::IsMember({"utc", "tt", "tdb"}));
+  CLI::Option* scaleOption = app.add_option("--scale", scale, "échelle de temps des dates (par défaut utc)")
+                                 ->check(CLI::IsMember({"utc", "tt", "tdb"}));
+  app.add_option("--tz", zoneName,
+                 "fuseau horaire (Europe/Paris) : dates lues et écrites à l'heure légale de ce fuseau,\n"
+                 "avec leur décalage ; le calcul est alors en UTC");
   app.add_option("--format", format, "format de sortie (par défaut text)")
       ->check(CLI::IsMember({"text", "csv", "tsv", "html", "json"}));
   app.add_option("--output", output, "écrit le résultat dans ce fichier au lieu de la sortie standard");
@@ -63,13 +67,41 @@ int RunPhenomenaCommand(int argc, char** argv) {
 
   PhenomenaRequest request = PhenomenaRequestFor(COrbitaneDocParam{});
   request.timeScale = scale == "utc" ? kScaleUtc : scale == "tt" ? kScaleTt : kScaleTdb;
-  if (!ParsePhenomenaDate(from, request.beginJulianDay)) {
-    Error("date « " + from + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
-    return cli::kExitUsage;
+  cli::TimeZone zone;
+  if (!zoneName.empty()) {
+    std::string error;
+    if (!cli::TimeZone::Find(zoneName, &zone, &error)) {
+      Error(error);
+      return cli::kExitUsage;
+    }
+    // Civil time is UTC: another scale asked for cannot hold it.
+    if (scaleOption->count() > 0 && request.timeScale != kScaleUtc) {
+      Error(LoadStdString(19052));
+      return cli::kExitUsage;
+    }
   }
-  if (!ParsePhenomenaDate(to, request.endJulianDay)) {
-    Error("date « " + to + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
+  // Dates are read in the request's scale, or as the zone's civil time.
+  const auto readDate = [&](const char* option, const std::string& text, double& julianDay) {
+    if (!ParsePhenomenaDate(text, julianDay)) {
+      Error("date « " + text + " » illisible : la forme attendue est AAAA/MM/JJ HH:MM:SS.");
+      return false;
+    }
+    if (zone.IsSet() && !zone.LocalToUtc(julianDay, &julianDay)) {
+      Error(FillString(19018, {option, text, zone.Name()}));
+      return false;
+    }
+    return true;
+  };
+  if (!readDate("--from", from, request.beginJulianDay) || !readDate("--to", to, request.endJulianDay))
     return cli::kExitUsage;
+  PhenomenaDates dates = ScaleDates(request.timeScale);
+  if (zone.IsSet()) {
+    dates.label = dates.zone = zone.Name();
+    const auto inScale = dates.text;
+    dates.text = [zone, inScale](double julianDay) {
+      const int offset = zone.OffsetAt(julianDay);
+      return inScale(julianDay + offset / 86400.0) + " " + cli::OffsetText(offset);
+    };
   }
   std::string unknown;
   if (!ParsePhenomenonGroups(kinds, request.groups, unknown)) {
@@ -129,10 +161,10 @@ int RunPhenomenaCommand(int argc, char** argv) {
   if (outcome.status != EngineStatus::Ok) Error(PhenomenaOutcomeMessage(outcome));
 
   bool written = true;
-  const ResultsTable table = PhenomenaTable(outcome.events, request.timeScale);
+  const ResultsTable table = PhenomenaTable(outcome.events, dates);
   if (format == "html") {
     PageData page;
-    BuildPhenomenaPage(page, request, outcome.events, settings.PageDataFolder());
+    BuildPhenomenaPage(page, request, outcome.events, settings.PageDataFolder(), dates);
     std::string path, error;
     written = cli::WritePageFile(RenderPageBytes(page, settings.PageDataFolder() + kPageTemplateName),
                                  output, &path, &error);
@@ -142,7 +174,7 @@ int RunPhenomenaCommand(int argc, char** argv) {
     const std::string text = format == "text" ? ResultsAsText(table)
                              : format == "tsv" ? ResultsAsTsv(table)
                              : format == "csv" ? ResultsAsCsv(table)
-                                               : PhenomenaAsJson(request, outcome.events);
+                                               : PhenomenaAsJson(request, outcome.events, dates);
     written = out.Write(text) && out.Finish();
     if (!written) Error(out.ErrorMessage());
   }

@@ -67,7 +67,8 @@ CalculationOutcome COrbitaneView::RunCalculation(const EpochCallback& onEpoch) {
 }
 
 void COrbitaneView::ShowPhenomena(const PhenomenaRequest& request, const std::vector<Phenomenon>& events) {
-  BuildPhenomenaPage(pageData_, request, events, TheApp().settings.PageDataFolder());
+  BuildPhenomenaPage(pageData_, request, events, TheApp().settings.PageDataFolder(),
+                     ScaleDates(request.timeScale));
   RenderPage();
 }
 

@@ -113,6 +113,44 @@ TEST(PhenomenaCli, TheFormatsHoldTheSameRows) {
   EXPECT_NE(page.find(doc["events"][0]["date"].get<std::string>()), std::string::npos);
 }
 
+TEST(PhenomenaCli, AZoneReadsAndWritesCivilTimeWithItsOffset) {
+  // The March equinox of 2024 falls at 03:06:25 UTC: 04:06:25 in Paris (winter time), so a search
+  // from 04:00 finds it in Paris' time and misses it in UTC.
+  const std::vector<std::string> base = {"--from", "2024/03/20 04:00", "--to", "2024/12/31", "--kinds", "seasons",
+                                         "--format", "json"};
+  auto zoned = base;
+  zoned.insert(zoned.end(), {"--tz", "Europe/Paris"});
+  const ProgramResult paris = Phenomena(zoned), utc = Phenomena(base);
+  ASSERT_EQ(paris.exitCode, 0) << paris.err;
+  ASSERT_EQ(utc.exitCode, 0) << utc.err;
+  const nlohmann::json p = nlohmann::json::parse(paris.out), u = nlohmann::json::parse(utc.out);
+  EXPECT_EQ(p["scale"], "UTC");
+  EXPECT_EQ(p["zone"], "Europe/Paris");
+  EXPECT_FALSE(u.contains("zone"));
+  EXPECT_NEAR(p["from"]["jd"].get<double>(), 2460389.625, 1e-9);  // 03:00 UTC
+  EXPECT_EQ(p["from"]["date"], "2024/03/20 04:00:00 +01:00");
+  ASSERT_EQ(p["events"].size(), 4u);
+  ASSERT_EQ(u["events"].size(), 3u);
+  EXPECT_EQ(p["events"][0]["kind"], "march_equinox");
+  EXPECT_EQ(p["events"][0]["date"], "2024/03/20 04:06:25 +01:00");
+  // The same instants as in UTC, written in the offset of each date (summer time from 31 March).
+  const char* offsets[] = {"+02:00", "+02:00", "+01:00"};
+  for (size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& mine = p["events"][i + 1];
+    EXPECT_DOUBLE_EQ(mine["jd"].get<double>(), u["events"][i]["jd"].get<double>());
+    const std::string date = mine["date"];
+    EXPECT_EQ(date.substr(date.size() - 6), offsets[i]) << date;
+  }
+  EXPECT_EQ(p["events"][1]["date"], "2024/06/20 22:51:00 +02:00");
+  EXPECT_EQ(u["events"][0]["date"], "2024/06/20 20:51:00");
+
+  auto text = zoned;
+  text[text.size() - 3] = "text";  // the value of --format
+  const ProgramResult table = Phenomena(text);
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(table.out.rfind("Date (Europe/Paris)", 0), 0u) << table.out;
+}
+
 TEST(PhenomenaCli, RefusalsAndExitCodes) {
   struct Case {
     std::vector<std::string> args;
@@ -129,6 +167,10 @@ TEST(PhenomenaCli, RefusalsAndExitCodes) {
        "Choisissez au moins deux corps"},
       {{"--from", "2024/01/01", "--to", "2025/01/01", "--scale", "ut1"}, 2, "--scale"},
       {{"--to", "2025/01/01"}, 2, "--from"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--tz", "Europe/Pari"}, 2, "Europe/Paris"},
+      {{"--from", "2024/01/01", "--to", "2025/01/01", "--tz", "Europe/Paris", "--scale", "tt"}, 2, "--scale utc"},
+      // Clocks went from 02:00 to 03:00 that night.
+      {{"--from", "2024/03/31 02:30", "--to", "2025/01/01", "--tz", "Europe/Paris"}, 2, "n'existe pas"},
       // Pluto's theory ends in 2100: the engine's status, the events before it printed.
       {{"--from", "2099/01/01", "--to", "2101/01/01", "--kinds", "planets"}, 1, "Date incompatible"},
   };

@@ -62,7 +62,7 @@ TEST(PhenomenaRun, RowsHoldTheDateTheFrenchNameTheBodyAndTheValue) {
   r.pairBodies = {kMoon, {kBodyKindSolarSystem, kBodyJupiter}};
   const PhenomenaRunOutcome o = RunPhenomena(r, engine, DataDirectory());
   ASSERT_EQ(o.status, EngineStatus::Ok);
-  const ResultsTable table = PhenomenaTable(o.events, r.timeScale);
+  const ResultsTable table = PhenomenaTable(o.events, ScaleDates(r.timeScale));
   ASSERT_EQ(table.size(), o.events.size() + 1);
   EXPECT_EQ(table[0], (ResultsRow{"Date (UTC)", "Phénomène", "Corps", "Valeur"}));
   bool sawFull = false, sawPerigee = false, sawPair = false, sawPerihelion = false;
@@ -106,7 +106,7 @@ TEST(PhenomenaRun, RowsHoldTheDateTheFrenchNameTheBodyAndTheValue) {
   EXPECT_TRUE(sawFull && sawPerigee && sawPair && sawPerihelion);
 
   // JSON: the same events in numbers.
-  const nlohmann::json doc = nlohmann::json::parse(PhenomenaAsJson(r, o.events));
+  const nlohmann::json doc = nlohmann::json::parse(PhenomenaAsJson(r, o.events, ScaleDates(r.timeScale)));
   EXPECT_EQ(doc["scale"], "UTC");
   ASSERT_EQ(doc["events"].size(), o.events.size());
   for (size_t i = 0; i < o.events.size(); ++i) {

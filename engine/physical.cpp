@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/mars_brightness.h"
 #include "engine/observer.h"
 #include "engine/spherical.h"
 
@@ -90,7 +91,8 @@ bool Compute(PositionEngine& engine, const PositionRequest& r0, PhysicalQuantiti
   geometry.year = 2000.0 + 100.0 * r0.epoch;
   if (IsBody(kind, id, kBodyMoon)) {
     if (!modern) rPrime = deltaPrime = delta / kEarthEquatorialRadius;
-  } else if (IsBody(kind, id, kBodySaturn) || (modern && IsBody(kind, id, kBodyUranus))) {
+  } else if (IsBody(kind, id, kBodySaturn) ||
+             (modern && (IsBody(kind, id, kBodyUranus) || IsBody(kind, id, kBodyMars)))) {
     Vector3 direction;
     double length = 0;
     q = Derived(r0, kind, id, kPlaneEquatorial, kCoordRectangular, kSystemAstrometricJ2000);
@@ -98,9 +100,24 @@ bool Compute(PositionEngine& engine, const PositionRequest& r0, PhysicalQuantiti
     if (IsBody(kind, id, kBodySaturn)) {
       ring = SaturnRingFactor(direction, r0.epoch);
     } else {
-      // The Sun's direction moves by less than a degree between the equator of date and that
-      // of J2000 over a century: far below what the latitude term can show.
-      geometry.uranusLatitude = UranusSubLatitude(direction, b - s);
+      // The planet's pole is given in the axes of J2000: the Sun-planet direction is taken
+      // in them too (the equator of date turns away from them by 1.4 degrees a century).
+      Vector3 sunJ2000;
+      q = Derived(r0, kBodyKindSolarSystem, kBodySun, kPlaneEquatorial, kCoordRectangular, kSystemAstrometricJ2000);
+      if (!Rectangular(engine, q, sunJ2000, length)) return false;
+      const Vector3 fromSun = direction - sunJ2000;
+      if (IsBody(kind, id, kBodyUranus)) {
+        geometry.uranusLatitude = UranusSubLatitude(direction, fromSun);
+      } else {
+        // The epoch in its own scale: the minute or two of a UTC epoch's delta T turns Mars by
+        // under half a degree, against the tables' 10-degree step.
+        constexpr double kLightMetresPerDay = 299792458.0 * 86400.0;
+        const double daysAtMars = r0.epoch * 36525.0 - delta / kLightMetresPerDay;
+        geometry.marsFace = true;
+        geometry.marsCentralMeridian = MarsEffectiveCentralMeridian(MarsSubLongitude(direction, daysAtMars),
+                                                                    MarsSubLongitude(fromSun, daysAtMars));
+        geometry.marsSolarLongitude = MarsSolarLongitude(fromSun);
+      }
     }
   }
   geometry.ringTilt = ring;
@@ -206,6 +223,8 @@ bool VisualMagnitude2018(int32_t bodyKind, int32_t bodyId, double phaseAngle, do
       case kBodyMoon: m = l + 0.21 + 0.026 * a + 4e-9 * a * a * a * a; break;
       case kBodyMars:
         m = a <= 50 ? l - 1.601 + a * (2.267e-2 - 1.302e-4 * a) : l - 0.367 + a * (-2.573e-2 + 3.445e-4 * a);
+        if (geometry.marsFace)
+          m += MarsRotationCorrection(geometry.marsCentralMeridian) + MarsSeasonCorrection(geometry.marsSolarLongitude);
         break;
       case kBodyJupiter:
         if (a <= 12) {

@@ -39,8 +39,8 @@ enum MagnitudeModel : int32_t {
   // (Mercury 2-170 degrees, Venus in two pieces, Mars in two pieces, Jupiter in two pieces),
   // Saturn's globe and rings from the ring tilt seen from the Earth, Uranus' term in the
   // mean of the sub-Earth and sub-solar latitudes, Neptune's brightening of 1980-2000,
-  // Pluto V(1,0) = -1.01. Not included: the paper's tables of corrections for the Martian
-  // longitudes (a few hundredths of a magnitude). The Moon: V(1,0) = +0.21 (C. W. Allen,
+  // Pluto V(1,0) = -1.01, and Mars' corrections for its central meridian and season
+  // (engine/mars_brightness.h). The Moon: V(1,0) = +0.21 (C. W. Allen,
   // Astrophysical Quantities, 3rd ed., 1973) with the phase law above, distances in
   // astronomical units; the Sun -26.74. Accuracy: a few hundredths of a magnitude against
   // observations for the planets, 0.1-0.2 for the Moon away from full.
@@ -58,6 +58,9 @@ struct MagnitudeGeometry {
   double ringTilt = 0;        // Saturn: sine of the tilt of the rings towards the Earth (absolute)
   double uranusLatitude = 0;  // Uranus: mean of |sub-Earth| and |sub-solar| latitudes, degrees
   double year = 2000;         // decimal year (Neptune's secular term)
+  bool marsFace = false;      // Mars: the corrections of the two angles below apply
+  double marsCentralMeridian = 0;  // Mars: effective central meridian, degrees
+  double marsSolarLongitude = 0;   // Mars: Ls, degrees
 };
 
 // Visual magnitude by the 2018 formulas; distances in astronomical units for every body

@@ -195,7 +195,10 @@ TEST(Magnitudes2018, EveryPlanetFollowsThePaperAndTheOracle) {
       double attr[20] = {};
       char error[256] = {};
       ASSERT_GE(swe_pheno(jd, p.oracle, SEFLG_SWIEPH, attr, error), 0) << error;
-      EXPECT_NEAR(ours, attr[4], 0.05) << "body " << p.id << " JD " << jd;
+      // The oracle leaves out Mars' corrections for its face and season (together within
+      // 0.15 magnitude); they are checked against the paper's own rows in mars_brightness_test.
+      const double bound = p.id == kBodyMars ? 0.05 + 0.15 : 0.05;
+      EXPECT_NEAR(ours, attr[4], bound) << "body " << p.id << " JD " << jd;
       worst = std::max(worst, std::fabs(ours - attr[4]));
     }
   }

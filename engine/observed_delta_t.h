@@ -7,6 +7,11 @@
 // polynomials of Espenak and Meeus (NASA, 2006), themselves fitted to the eclipse and
 // occultation record of Morrison and Stephenson (2004), are used (the "Standard 1" values),
 // joined linearly to the table between 1600 and 1620.
+// The values are those of the observations reduced with the lunar tidal acceleration of
+// the modern lunar ephemerides (-25.7376"/cy^2 rather than the -26 of the older series,
+// which reads 1.5 s higher in 1700 and 0.07 s in 1900: tests/engine_time checks the relation
+// against PyEphem's series). Between 1620 and 1700 the published series part ways by up to
+// tens of seconds, the observations being sparse.
 // Accuracy: about 1 s after 1800, a few seconds in the 18th century, 10-20 s in the 17th,
 // and the uncertainty of the historical record before (minutes in antiquity).
 // Units: the argument is a decimal year (UT); the result is in seconds.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -76,7 +77,7 @@ TEST(IersTime, BeforeUtcTheObservedSeriesJoinsTheDriftYears) {
   // Published values of the table at the beginning of some years, and halfway between two.
   EXPECT_DOUBLE_EQ(ObservedDeltaT(1620.0), 121.0);
   EXPECT_DOUBLE_EQ(ObservedDeltaT(1900.0), -2.8);
-  EXPECT_DOUBLE_EQ(ObservedDeltaT(1920.0), 21.2);
+  EXPECT_DOUBLE_EQ(ObservedDeltaT(1920.0), 21.1);
   EXPECT_DOUBLE_EQ(ObservedDeltaT(1950.0), 29.1);
   EXPECT_DOUBLE_EQ(ObservedDeltaT(1960.0), 33.1);
   EXPECT_NEAR(ObservedDeltaT(1961.0), (33.1 + 34.0) / 2, 1e-12);
@@ -84,6 +85,30 @@ TEST(IersTime, BeforeUtcTheObservedSeriesJoinsTheDriftYears) {
   EXPECT_NEAR(ObservedDeltaT(1599.999), ObservedDeltaT(1600.0), 0.01);
   EXPECT_NEAR(ObservedDeltaT(1619.999), 121.0, 0.01);
   EXPECT_EQ(ObservedDeltaT(1200.0), DeltaT((1200.0 - 2000.0) / 100.0));
+}
+
+TEST(IersTime, TheObservedTableIsPyEphemsSeriesForTheModernTidalAcceleration) {
+  // PyEphem tabulates the same observations for a lunar tidal acceleration of -26"/cy^2; the
+  // table holds them for -25.7376"/cy^2 (the lunar ephemerides' value), which lowers a year
+  // y before 1955 by 0.000091 (26 - 25.7376) (y - 1955)^2 s: 1.5 s in 1700, 0.07 s in 1900.
+  // What is left is the rounding of the table: whole seconds before 1800, tenths after.
+  FILE* p = popen("/usr/bin/python3 -c \"import ephem\n"
+                  "for y in range(1700, 1963, 2): print(y, repr(ephem.delta_t(ephem.Date('%d/1/1' % y))))\"",
+                  "r");
+  ASSERT_NE(p, nullptr);
+  int year = 0, rows = 0;
+  double theirs = 0, worstBefore1800 = 0, worstAfter = 0;
+  while (std::fscanf(p, "%d %lf", &year, &theirs) == 2) {
+    const double adjusted = theirs - 0.000091 * (26 - 25.7376) * (year < 1955 ? (year - 1955.0) * (year - 1955.0) : 0);
+    const double gap = std::fabs(ObservedDeltaT(year) - adjusted);
+    (year < 1800 ? worstBefore1800 : worstAfter) = std::max(year < 1800 ? worstBefore1800 : worstAfter, gap);
+    EXPECT_LT(gap, year < 1800 ? 0.51 : 0.06) << year;
+    ++rows;
+  }
+  ASSERT_EQ(pclose(p), 0) << "PyEphem (python3-ephem) is needed";
+  EXPECT_EQ(rows, (1962 - 1700) / 2 + 1);
+  std::printf("observed delta T against PyEphem's, adjusted: worst %.2f s before 1800, %.3f s after\n",
+              worstBefore1800, worstAfter);
 }
 
 TEST(IersTime, SystemListReadsLikeTheBuiltInCopy) {

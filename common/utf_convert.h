@@ -7,6 +7,8 @@
 
 namespace orbitane {
 
+// True when every byte belongs to a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view s);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view s);
 // UTF-8 to UTF-16; a byte that does not start a valid UTF-8 sequence is read as

@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/docview.h>
@@ -12,13 +15,16 @@
 #include <wx/msgdlg.h>
 #include <wx/persist/toplevel.h>
 #include <wx/stdpaths.h>
+#include <wx/translation.h>
 
+#include "common/utf_convert.h"
 #include "engine/position_engine.h"
 #include "platform/paths.h"
 #include "shell/desktop/dialogs/parameter_dialog.h"
 #include "shell/desktop/dlg_splash.h"
 #include "shell/desktop/doc_template.h"
 #include "shell/desktop/main_frame.h"
+#include "shell/desktop/message_box.h"
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_doc_manager.h"
 #include "shell/desktop/orbitane_view.h"
@@ -38,8 +44,26 @@ std::string MakePrivatePageFolder() {
   return pattern + "/";
 }
 
-// Text id of the refusal to start without the private folder.
+// Text ids of the refusal to start without the private folder, and of a file name that is
+// not UTF-8.
 constexpr int kTextNoPrivateFolder = 10290;
+constexpr int kTextNameNotUtf8 = 10291;
+
+// Arguments set aside before the toolkit started, as they can be shown.
+std::vector<std::string>& UnreadableArguments() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// The toolkit's own messages (its configuration file, the document manager, the command
+// line) in the program's language, from the toolkit's French catalogue when the system
+// has it. Only the messages change: numbers keep the C locale the program formats with.
+void InstallToolkitTranslations() {
+  auto* translations = new wxTranslations;
+  translations->SetLanguage("fr");
+  translations->AddStdCatalog();
+  wxTranslations::Set(translations);
+}
 
 void RemovePageFolder(const std::string& folder) {
   if (folder.empty() || folder == TemporaryFolder()) return;
@@ -81,6 +105,20 @@ void COrbitaneApp::OnInitCmdLine(wxCmdLineParser& parser) {
   parser.AddParam("document", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 
+void COrbitaneApp::SetAsideUnreadableArguments(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (IsValidUtf8(argv[i])) {
+      argv[kept++] = argv[i];
+    } else {
+      // Shown with its other bytes read as the older 8-bit code page: close to what was typed.
+      UnreadableArguments().push_back(Utf16ToUtf8(Utf8ToUtf16(argv[i])));
+    }
+  }
+  argv[kept] = nullptr;
+  argc = kept;
+}
+
 bool COrbitaneApp::OnCmdLineParsed(wxCmdLineParser& parser) {
   if (parser.GetParamCount() > 0) documentToOpen_ = parser.GetParam(0);
   return wxApp::OnCmdLineParsed(parser);
@@ -90,6 +128,7 @@ bool COrbitaneApp::OnInit() {
   SetVendorName("Velquor");
   SetAppName("Orbitane");
   SetAppDisplayName(DocumentTypeField(0));
+  InstallToolkitTranslations();
   // Without the internet library the update check fails (status 0) and nothing else.
   BindInternetLibrary();
   if (!wxApp::OnInit()) return false;  // parses the command line
@@ -126,6 +165,8 @@ bool COrbitaneApp::OnInit() {
   if (documentToOpen_.empty() || !docManager_->CreateDocument(documentToOpen_, wxDOC_SILENT))
     docManager_->CreateNewDocument();
   frame->Show(true);
+  for (const std::string& name : std::exchange(UnreadableArguments(), {}))
+    ShowWarning(wxString::Format(Tx(kTextNameNotUtf8), wxString::FromUTF8(name)), frame);
   if (showStartupWindow) {
     CDlgSplash splash(frame, updateStatus, settings);
     splash.ShowModal();

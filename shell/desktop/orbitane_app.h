@@ -26,6 +26,11 @@ class COrbitaneApp : public wxApp {
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
+  // Takes out of argv, before the toolkit starts, the arguments that are not UTF-8: the
+  // toolkit would read such file names empty or changed. They are refused in French once
+  // the window shows.
+  static void SetAsideUnreadableArguments(int& argc, char** argv);
+
   // The single engine; its theories stay loaded until exit.
   PositionEngine& Engine();
   // The user's own folder for the temporary page, ending with '/'.

@@ -26,4 +26,10 @@ wxDocTemplate* COrbitaneDocManager::SelectDocumentPath(wxDocTemplate** templates
 
 wxString COrbitaneDocManager::MakeNewDocumentName() { return Tx(999); }
 
+wxDocTemplate* COrbitaneDocManager::FindTemplateForPath(const wxString& path) {
+  if (wxDocTemplate* byName = wxDocManager::FindTemplateForPath(path)) return byName;
+  wxList& templates = GetTemplates();
+  return templates.IsEmpty() ? nullptr : static_cast<wxDocTemplate*>(templates.GetFirst()->GetData());
+}
+
 }  // namespace orbitane

@@ -13,6 +13,9 @@ class COrbitaneDocManager : public wxDocManager {
   wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path,
                                     long flags, bool save = false) override;
   wxString MakeNewDocumentName() override;
+  // A document is recognised by its content, not by its name: a file named otherwise goes
+  // to the document template too, whose reader refuses what is not a document.
+  wxDocTemplate* FindTemplateForPath(const wxString& path) override;
 };
 
 }  // namespace orbitane

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/translation.h>
 
 #include "calculation/doc_file.h"
 #include "calculation/doc_param.h"
@@ -176,6 +177,24 @@ TEST(CommandLine, TheNamedDocumentIsOpenedAtStart) {
   ASSERT_EQ(SaveDocumentFile(cut, p), DocFileStatus::Ok);
   std::filesystem::resize_file(cut, 100);
   EXPECT_EQ(StartAgain("check-document", kScaleTt, config, cut, 1), 0);
+
+  // A document opens whatever its name ends with; a name that is not UTF-8 (here Latin-1)
+  // gets one French refusal and a new document.
+  const std::string renamed = ScratchFolder() + "start.document";
+  std::filesystem::copy_file(path, renamed);
+  EXPECT_EQ(StartAgain("check-document", kScaleUtc, config, renamed), 0);
+  const std::string latin1 = ScratchFolder() + "caf\xE9.orbx";
+  std::filesystem::copy_file(path, latin1);
+  EXPECT_EQ(StartAgain("check-document", kScaleTt, config, latin1, 1), 0);
+}
+
+TEST(Toolkit, ItsOwnMessagesAreInFrench) {
+  // The messages of the configuration file and of the document manager, as the toolkit
+  // writes them, come out in French.
+  EXPECT_EQ(wxGetTranslation("can't open user configuration file."),
+            wxString::FromUTF8("impossible d'ouvrir le fichier de configuration utilisateur."));
+  EXPECT_EQ(wxString::Format(wxGetTranslation("The format of file '%s' couldn't be determined."), "x"),
+            wxString::FromUTF8("Le format du fichier «\u00a0x\u00a0» n'a pas pu être déterminé."));  // no-break spaces
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     std::cerr << "wx assertion: " << file << ":" << line << " " << func << " " << cond << " " << msg << "\n";
     ADD_FAILURE() << "wx assertion " << cond << " " << msg;
   });
+  COrbitaneApp::SetAsideUnreadableArguments(argc, argv);
   auto* app = new COrbitaneApp;
   wxApp::SetInstance(app);
   if (!wxEntryStart(argc, argv)) return 10;

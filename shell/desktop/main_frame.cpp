@@ -1,9 +1,12 @@
 #include "shell/desktop/main_frame.h"
 
+#include <string_view>
+
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>
@@ -97,8 +100,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                             .MinimizeButton(false)
                             .Floatable(true)
                             .Dockable(true));
+  defaultLayout_ = aui_.SavePerspective();
   wxString layout;
-  if (wxConfigBase::Get()->Read(kLayoutKey, &layout) && !layout.empty()) aui_.LoadPerspective(layout, false);
+  if (wxConfigBase::Get()->Read(kLayoutKey, &layout) && !layout.empty()) RestoreLayout(layout);
   OnApplicationLook(g_applicationLook);
 
   EnableDialogButtons();
@@ -126,7 +130,37 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, kCmdAbout);
   Bind(wxEVT_MENU, &CMainFrame::OnExportResults, this, kCmdExportResults);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleCaptionBar(); }, kCmdCaptionBar);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ResetLayout(); }, kCmdResetLayout);
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+}
+
+bool CMainFrame::RestoreLayout(const wxString& saved) {
+  if (aui_.LoadPerspective(saved, true) && LayoutIsUsable()) return true;
+  ResetLayout();
+  output_->AddLine(Tx(10293));
+  return false;
+}
+
+void CMainFrame::ResetLayout() { aui_.LoadPerspective(defaultLayout_, true); }
+
+bool CMainFrame::LayoutIsUsable() {
+  // Every pane shown (none has a close button), the ribbon docked, and a floating pane with
+  // enough of it on some screen to be caught and moved back.
+  for (const char* name : {"ribbon", "page", "output"}) {
+    const wxAuiPaneInfo& pane = aui_.GetPane(name);
+    if (!pane.IsOk() || !pane.IsShown()) return false;
+    if (!pane.IsFloating()) continue;
+    if (std::string_view(name) == "ribbon") return false;
+    if (pane.floating_pos == wxDefaultPosition) continue;  // placed by the window manager
+    const wxRect rect(pane.floating_pos, pane.floating_size.IsFullySpecified() ? pane.floating_size : wxSize(100, 100));
+    bool seen = false;
+    for (unsigned i = 0; i < wxDisplay::GetCount() && !seen; ++i) {
+      const wxRect part = wxDisplay(i).GetGeometry().Intersect(rect);
+      seen = part.width >= 40 && part.height >= 20;
+    }
+    if (!seen) return false;
+  }
+  return true;
 }
 
 CMainFrame::~CMainFrame() { aui_.UnInit(); }

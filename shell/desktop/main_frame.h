@@ -51,6 +51,7 @@ enum FrameCommand {
   kCmdPrintPreview = 7609,
   kCmdAbout = 7664,
   kCmdExportResults = 4501,
+  kCmdResetLayout = 10292,
 };
 
 class CMainFrame : public wxDocParentFrame {
@@ -81,6 +82,11 @@ class CMainFrame : public wxDocParentFrame {
   bool ExportResults(const wxString& path);
   // Shows the caption bar if hidden, hides it if shown.
   void ToggleCaptionBar();
+  // Puts the panes as a saved layout says when every pane stays visible on the screens;
+  // otherwise the default layout, with a line in the output pane. False in that case.
+  bool RestoreLayout(const wxString& saved);
+  // The panes as at the first start ("Réinitialiser la disposition").
+  void ResetLayout();
 
   static int ApplicationLook();
 
@@ -117,7 +123,10 @@ class CMainFrame : public wxDocParentFrame {
   void OnExportResults(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
 
+  bool LayoutIsUsable();
+
   wxAuiManager aui_;
+  wxString defaultLayout_;
   wxRibbonBar* ribbon_ = nullptr;
   wxRibbonButtonBar* bodyBar_ = nullptr;
   wxRibbonButtonBar* epochBar_ = nullptr;

@@ -70,6 +70,8 @@ void CMainFrame::BuildMenuBar() {
 
   auto* style = new wxMenu;
   for (int look = 215; look <= 218; ++look) style->AppendRadioItem(look, Tx(look), Tx(288));
+  style->AppendSeparator();
+  style->Append(kCmdResetLayout, Tx(kCmdResetLayout));
 
   auto* bar = new wxMenuBar;
   bar->Append(file, Tx(260));

@@ -2,6 +2,7 @@
 
 #include <wx/msgdlg.h>
 
+#include "calculation/text_elide.h"
 #include "shell/desktop/wx_text.h"
 
 namespace orbitane {
@@ -14,7 +15,9 @@ MessageBoxHook& Hook() {
 
 }  // namespace
 
-int ShowMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+int ShowMessageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent) {
+  // A box is as wide as its longest line: a long path would make it wider than any screen.
+  const wxString text = wxString::FromUTF8(ElideLongRuns(message.utf8_string()));
   if (Hook()) return Hook()(text, caption, style);
   wxMessageDialog dialog(parent, text, caption, style);
   if ((style & wxYES_NO) && (style & wxCANCEL))

@@ -1,6 +1,9 @@
 // The desktop program driven in-process: new document, ribbon lists, calculate command,
 // output pane, dialogs hook, styles.
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/infobar.h>
@@ -229,6 +232,48 @@ TEST_F(MainWindow, CaptionBarToggles) {
   // The bar hides with an effect, which takes longer on a busy machine.
   EXPECT_TRUE(PumpUntil([] { return !Frame().CaptionBar()->IsShown(); }))
       << "the caption bar was still shown 20 s after it was asked to hide";
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+TEST(Layout, AnUnusableSavedLayoutFallsBackAndTheMenuResetsIt) {
+  wxAuiManager* aui = wxAuiManager::GetManager(&Frame());
+  ASSERT_NE(aui, nullptr);
+  const wxString usable = aui->SavePerspective();
+  auto lastLine = [] {
+    wxListBox* list = Frame().Output()->List();
+    return list->GetCount() ? list->GetString(list->GetCount() - 1) : wxString();
+  };
+
+  // Layouts a person could not get out of: the ribbon hidden, the output pane floating far
+  // off every screen, the output pane hidden. Each is refused for the default layout.
+  const std::function<void(wxAuiManager&)> breakages[] = {
+      [](wxAuiManager& m) { m.GetPane("ribbon").Hide(); },
+      [](wxAuiManager& m) { m.GetPane("output").Float().FloatingPosition(-30000, -30000).FloatingSize(300, 150); },
+      [](wxAuiManager& m) { m.GetPane("output").Hide(); },
+  };
+  for (const auto& breakIt : breakages) {
+    breakIt(*aui);
+    const wxString broken = aui->SavePerspective();
+    EXPECT_FALSE(Frame().RestoreLayout(broken)) << broken;
+    EXPECT_TRUE(aui->GetPane("ribbon").IsShown());
+    EXPECT_TRUE(aui->GetPane("output").IsShown());
+    EXPECT_FALSE(aui->GetPane("output").IsFloating());
+    EXPECT_TRUE(lastLine().StartsWith(wxString::FromUTF8("La disposition enregistrée"))) << lastLine();
+  }
+  // A usable layout is kept as it was saved.
+  EXPECT_TRUE(Frame().RestoreLayout(usable));
+
+  // The menu entry puts the panes back where they were at the first start.
+  aui->GetPane("output").Float().FloatingPosition(100, 100);
+  aui->Update();
+  SendMenuCommand(kCmdResetLayout);
+  EXPECT_FALSE(aui->GetPane("output").IsFloating());
+  EXPECT_TRUE(aui->GetPane("output").IsShown());
 }
 
 }  // namespace

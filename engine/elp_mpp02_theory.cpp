@@ -1,8 +1,10 @@
 #include "engine/elp_mpp02_theory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "common/whole_file.h"
 #include "engine/elp_mpp02_layout.h"
@@ -218,15 +220,21 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   const Constants& c = s.constants;
   for (int coordinate = 0; coordinate < 3; ++coordinate) {
     s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2);  // the distance: cosines
-    // Perturbation arguments: polynomials of t to the fourth power, from t up.
-    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)]) p = SineSeries(4, false);
+    // Perturbation arguments: B + C t plus their group's part in t^2, t^3, t^4.
+    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)]) p = SineSeries(1, false, false, true);
   }
+  s.higher.clear();
+  std::map<std::array<int32_t, 5>, int32_t> groups;
+  struct Pending {
+    double amplitude, phase, rate;
+    int32_t group;
+  };
+  std::array<std::array<std::vector<Pending>, 4>, 3> pending;
   for (int index = 0; index < elpmpp02::kSeriesCount; ++index) {
     const elpmpp02::SeriesInfo& info = elpmpp02::kSeries[static_cast<size_t>(index)];
     const uint8_t* record = file_.data() + elpmpp02::SeriesOffset(index);
-    SineSeries& target = info.main ? s.main[static_cast<size_t>(info.coordinate)]
-                                   : s.perturbations[static_cast<size_t>(info.coordinate)][static_cast<size_t>(info.power)];
-    target.Reserve(target.Size() + static_cast<size_t>(info.terms));
+    SineSeries& target = s.main[static_cast<size_t>(info.coordinate)];
+    if (info.main) target.Reserve(target.Size() + static_cast<size_t>(info.terms));
     for (int32_t n = 0; n < info.terms; ++n, record += elpmpp02::kRecordSize) {
       if (info.main) {
         double multipliers[4];
@@ -253,19 +261,43 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
       const int32_t kz = Int32At(m + 4 * 12);
       phase += kz * c.zeta[0];
       for (int p = 1; p < 5; ++p) polynomial[p - 1] += kz * c.zeta[p];
-      target.Add(DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial);
+      const std::array<int32_t, 5> key{Int32At(m), Int32At(m + 4), Int32At(m + 8), Int32At(m + 12), kz};
+      const auto [where, isNew] = groups.emplace(key, static_cast<int32_t>(s.higher.size()));
+      if (isNew) s.higher.push_back({polynomial[1], polynomial[2], polynomial[3]});
+      pending[static_cast<size_t>(info.coordinate)][static_cast<size_t>(info.power)].push_back(
+          {DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial[0], where->second});
+    }
+  }
+  // Each series' terms by group (in file order within a group), so that groups fill whole
+  // blocks with as little padding as can be.
+  for (size_t coordinate = 0; coordinate < 3; ++coordinate) {
+    for (size_t power = 0; power < 4; ++power) {
+      auto& terms = pending[coordinate][power];
+      std::stable_sort(terms.begin(), terms.end(),
+                       [](const Pending& a, const Pending& b) { return a.group < b.group; });
+      SineSeries& target = s.perturbations[coordinate][power];
+      target.Reserve(terms.size());
+      for (const Pending& term : terms) target.Add(term.amplitude, term.phase, &term.rate, term.group);
     }
   }
   s.built = true;
 }
 
-double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers) {
+void ElpMpp02Theory::GroupOffsets(const Sums& s, double t) {
+  offsets_.resize(s.higher.size());
+  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+  for (size_t g = 0; g < s.higher.size(); ++g)
+    offsets_[g] = s.higher[g][0] * t2 + s.higher[g][1] * t3 + s.higher[g][2] * t4;
+}
+
+double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers,
+                                  const double* offsets) {
   const auto& p = s.perturbations[static_cast<size_t>(coordinate)];
   const double t = powers[0];
-  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers);
-  sum += t * p[1].Sum(powers);
-  sum += powers[1] * p[2].Sum(powers);
-  sum += powers[2] * p[3].Sum(powers);
+  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers, offsets);
+  sum += t * p[1].Sum(powers, offsets);
+  sum += powers[1] * p[2].Sum(powers, offsets);
+  sum += powers[2] * p[3].Sum(powers, offsets);
   return sum;
 }
 
@@ -279,9 +311,10 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
-  const double lambda = w1 + Coordinate(s, 0, arguments, powers);
-  const double beta = Coordinate(s, 1, arguments, powers);
-  const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
+  GroupOffsets(s, t);
+  const double lambda = w1 + Coordinate(s, 0, arguments, powers, offsets_.data());
+  const double beta = Coordinate(s, 1, arguments, powers, offsets_.data());
+  const double r = Coordinate(s, 2, arguments, powers, offsets_.data()) * kDistanceScale * 1000.0;
 
   // The longitude counts from the J2000 departure point on the ecliptic of date; the equinox
   // of date is ahead of it by the general precession in longitude.
@@ -328,7 +361,8 @@ bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {
   for (int i = 0; i < 4; ++i)
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
-  distance = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
+  GroupOffsets(s, t);
+  distance = Coordinate(s, 2, arguments, powers, offsets_.data()) * kDistanceScale * 1000.0;
   return true;
 }
 

@@ -92,14 +92,22 @@ class ElpMpp02Theory {
     Constants constants{};
     std::array<SineSeries, 3> main;                 // longitude, latitude, distance
     std::array<std::array<SineSeries, 4>, 3> perturbations;  // by coordinate and power of t
+    // The perturbations' arguments beyond the first power of t depend only on their
+    // Delaunay and zeta multipliers: one group per set of those, its t^2, t^3, t^4
+    // coefficients here, its part of the angle computed once per evaluation.
+    std::vector<std::array<double, 3>> higher;
   };
+  // The groups' parts of the angles at t, into offsets_.
+  void GroupOffsets(const Sums& s, double t);
   void Build(Sums& sums, ElpMpp02Fit fit) const;
   // Sum of a coordinate (radians or kilometres) at t; arguments are the main-problem D, F, l,
   // l' and powers are t, t^2, t^3, t^4.
-  static double Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers);
+  static double Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers,
+                           const double* offsets);
 
   std::vector<uint8_t> file_;
   std::array<Sums, 2> sums_;
+  std::vector<double> offsets_;
 };
 
 }  // namespace orbitane

@@ -67,15 +67,24 @@ double Trig(double x) {
 
 using Multipliers = std::array<const double*, SineSeries::kMaxArguments>;
 
+// The phase of each term, plus its group's offset for the evaluation when the series has
+// groups. A group's terms fill whole blocks of four, so that every four terms the vector
+// sums take together belong to one group.
+struct Phases {
+  const double* b = nullptr;
+  const int32_t* group = nullptr;  // null: no groups
+  const double* offset = nullptr;
+};
+
 template <int M>
-double Angle(const double* phase, const Multipliers& k, const double* x, size_t j) {
-  double angle = phase[j];
+double Angle(const Phases& phase, const Multipliers& k, const double* x, size_t j) {
+  double angle = phase.group ? phase.b[j] + phase.offset[phase.group[j]] : phase.b[j];
   for (int i = 0; i < M; ++i) angle = angle + k[i][j] * x[i];
   return angle;
 }
 
 template <int M, bool Cosine>
-double SumScalar(const double* a, const double* b, const Multipliers& k, const double* x, size_t begin,
+double SumScalar(const double* a, const Phases& b, const Multipliers& k, const double* x, size_t begin,
                  size_t end) {
   double sum = 0;
   for (size_t j = begin; j < end; ++j) sum += a[j] * Trig<Cosine>(Angle<M>(b, k, x, j));
@@ -120,9 +129,10 @@ __attribute__((target("avx2,fma"))) inline __m256d TrigAvx2(__m256d x) {
 }
 
 template <int M>
-__attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const double* b, const Multipliers& k,
+__attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const Phases& b, const Multipliers& k,
                                                              const __m256d* x, size_t j) {
-  __m256d angle = _mm256_loadu_pd(b + j);
+  __m256d angle = _mm256_loadu_pd(b.b + j);
+  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j]]));  // one group a block
   for (int i = 0; i < M; ++i) angle = _mm256_add_pd(angle, _mm256_mul_pd(_mm256_loadu_pd(k[i] + j), x[i]));
   return angle;
 }
@@ -132,7 +142,7 @@ __attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const double* b, co
 // adds overlap with the sine polynomials of the next terms but their chain sets the pace.
 // Otherwise two four-lane partial sums, added at the end.
 template <int M, bool Cosine, bool Ordered>
-__attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const double* b, const Multipliers& k,
+__attribute__((target("avx2,fma"))) double SumAvx2(const double* a, const Phases& b, const Multipliers& k,
                                                    const double* x, size_t n) {
   __m256d xs[SineSeries::kMaxArguments];
   for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
@@ -199,7 +209,7 @@ bool StaysInBinade(const Binade& binade, double absoluteSum, size_t n) {
 }
 
 template <int M, bool Cosine>
-__attribute__((target("avx2,fma"))) bool SumWithinBinadeAvx2(const double* a, const double* b, const Multipliers& k,
+__attribute__((target("avx2,fma"))) bool SumWithinBinadeAvx2(const double* a, const Phases& b, const Multipliers& k,
                                                              const double* x, size_t n, double& sum) {
   __m256d xs[SineSeries::kMaxArguments];
   for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
@@ -264,9 +274,15 @@ __attribute__((target("avx512f"))) inline __m512d TrigAvx512(__m512d x) {
 }
 
 template <int M>
-__attribute__((target("avx512f"))) inline __m512d AngleAvx512(const double* b, const Multipliers& k,
+__attribute__((target("avx512f"))) inline __m512d AngleAvx512(const Phases& b, const Multipliers& k,
                                                                const __m512d* x, size_t j, __mmask8 lanes) {
-  __m512d angle = _mm512_maskz_loadu_pd(lanes, b + j);
+  __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
+  if (b.group) {
+    // One group for each half: groups fill whole blocks of four.
+    const double low = b.offset[b.group[j]];
+    const double high = lanes == 0xFF ? b.offset[b.group[j + 4]] : low;
+    angle = _mm512_add_pd(angle, _mm512_mask_blend_pd(0xF0, _mm512_set1_pd(low), _mm512_set1_pd(high)));
+  }
   for (int i = 0; i < M; ++i)
     angle = _mm512_add_pd(angle, _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), x[i]));
   return angle;
@@ -274,7 +290,7 @@ __attribute__((target("avx512f"))) inline __m512d AngleAvx512(const double* b, c
 
 // n is a whole number of four-term blocks; the last eight-lane step may hold only four.
 template <int M, bool Cosine, bool Ordered>
-__attribute__((target("avx512f"))) double SumAvx512(const double* a, const double* b, const Multipliers& k,
+__attribute__((target("avx512f"))) double SumAvx512(const double* a, const Phases& b, const Multipliers& k,
                                                      const double* x, size_t n) {
   __m512d xs[SineSeries::kMaxArguments];
   for (int i = 0; i < M; ++i) xs[i] = _mm512_set1_pd(x[i]);
@@ -309,7 +325,7 @@ __attribute__((target("avx512f"))) double SumAvx512(const double* a, const doubl
 }
 
 template <int M, bool Cosine>
-__attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, const double* b,
+__attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, const Phases& b,
                                                               const Multipliers& k, const double* x, size_t n,
                                                               double& sum) {
   __m512d xs[SineSeries::kMaxArguments];
@@ -349,7 +365,7 @@ __attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, c
 
 // n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
 template <int M, bool Cosine>
-double SumFast(bool ordered, const double* a, const double* b, const Multipliers& k, const double* x, size_t n,
+double SumFast(bool ordered, const double* a, const Phases& b, const Multipliers& k, const double* x, size_t n,
                size_t padded) {
 #ifdef ORBITANE_HAS_X86_VECTORS
   if (padded == 0) return 0.0;  // nothing to load
@@ -372,7 +388,7 @@ double SumFast(bool ordered, const double* a, const double* b, const Multipliers
 }
 
 template <bool Cosine>
-double SumFast(int m, bool ordered, const double* a, const double* b, const Multipliers& k, const double* x,
+double SumFast(int m, bool ordered, const double* a, const Phases& b, const Multipliers& k, const double* x,
                size_t n, size_t padded) {
   switch (m) {
     case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n, padded);
@@ -388,23 +404,42 @@ double SumFast(int m, bool ordered, const double* a, const double* b, const Mult
 double FastSine(double x) { return Trig<false>(x); }
 double FastCosine(double x) { return Trig<true>(x); }
 
-SineSeries::SineSeries(int arguments, bool cosine, bool ordered)
-    : arguments_(std::clamp(arguments, 1, kMaxArguments)), cosine_(cosine), ordered_(ordered) {}
+SineSeries::SineSeries(int arguments, bool cosine, bool ordered, bool grouped)
+    : arguments_(std::clamp(arguments, 1, kMaxArguments)), cosine_(cosine), ordered_(ordered), grouped_(grouped) {}
 
 void SineSeries::Reserve(size_t terms) {
   const size_t padded = (terms + kBlock - 1) / kBlock * kBlock;
   amplitude_.reserve(padded);
   phase_.reserve(padded);
   for (int i = 0; i < arguments_; ++i) multiplier_[i].reserve(padded);
+  if (grouped_) group_.reserve(padded);
 }
 
-void SineSeries::Add(double amplitude, double phase, const double* multipliers) {
+void SineSeries::Add(double amplitude, double phase, const double* multipliers, int32_t group) {
+  if (grouped_) {
+    group = std::max(group, 0);
+    // A new group starts a block: the last one is filled with zero terms.
+    if (size_ > 0 && group != group_[size_ - 1]) {
+      const double zeros[kMaxArguments] = {};
+      const int32_t last = group_[size_ - 1];
+      while (size_ % kGroupBlock != 0) AddTerm(0.0, 0.0, zeros, last);
+    }
+  }
+  AddTerm(amplitude, phase, multipliers, group);
+}
+
+void SineSeries::AddTerm(double amplitude, double phase, const double* multipliers, int32_t group) {
   // The arrays grow by whole blocks of zero terms (amplitude 0 adds exactly nothing), so
   // that the sum runs over whole blocks without a remainder.
   if (size_ % kBlock == 0) {
     amplitude_.resize(size_ + kBlock, 0.0);
     phase_.resize(size_ + kBlock, 0.0);
     for (int i = 0; i < arguments_; ++i) multiplier_[i].resize(size_ + kBlock, 0.0);
+    if (grouped_) group_.resize(size_ + kBlock, group);
+  }
+  if (grouped_) {
+    group_[size_] = group;
+    groups_ = std::max(groups_, group + 1);
   }
   amplitude_[size_] = amplitude;
   phase_[size_] = phase;
@@ -416,23 +451,28 @@ void SineSeries::Add(double amplitude, double phase, const double* multipliers) 
   ++size_;
 }
 
-double SineSeries::Sum(const double* x) const {
+double SineSeries::Sum(const double* x, const double* offsets) const {
   double bound = maxPhase_;
   for (int i = 0; i < arguments_; ++i) bound += maxMultiplier_[i] * std::fabs(x[i]);
+  if (grouped_) {
+    double largest = 0;
+    for (int32_t g = 0; g < groups_; ++g) largest = std::max(largest, std::fabs(offsets[g]));
+    bound += largest;
+  }
   // Beyond the range of the exact reduction (or for a NaN), the library's sine.
-  if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x);
+  if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x, offsets);
   const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data(),
                       multiplier_[4].data()};
   const double* a = amplitude_.data();
-  const double* b = phase_.data();
+  const Phases b{phase_.data(), grouped_ ? group_.data() : nullptr, offsets};
   return cosine_ ? SumFast<true>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size())
                  : SumFast<false>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size());
 }
 
-double SineSeries::SumWithLibrarySine(const double* x) const {
+double SineSeries::SumWithLibrarySine(const double* x, const double* offsets) const {
   double sum = 0;
   for (size_t j = 0; j < size_; ++j) {
-    double angle = phase_[j];
+    double angle = grouped_ ? phase_[j] + offsets[group_[j]] : phase_[j];
     for (int i = 0; i < arguments_; ++i) angle = angle + multiplier_[i][j] * x[i];
     sum += amplitude_[j] * (cosine_ ? std::cos(angle) : std::sin(angle));
   }

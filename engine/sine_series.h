@@ -9,12 +9,18 @@
 //
 // The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
 // argument that is linear in time and with m = 4 for the main problem (its four Delaunay
-// arguments). Sums whose terms need both the cosine and the sine of one angle (the nutation,
+// arguments).
+//
+// A series may also put its terms in groups whose angles share a part known only at the
+// evaluation: the angle is then (B + offset of the term's group) + K1 x1 ..., the offsets
+// given to Sum. ELP/MPP02's perturbations use it for the part of their arguments beyond the
+// first power of time, shared by the terms of equal Delaunay and zeta multipliers. Sums whose terms need both the cosine and the sine of one angle (the nutation,
 // the Pluto theory) use engine/cosine_sine.h instead.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace orbitane {
@@ -27,17 +33,20 @@ class SineSeries {
   // ordered: the sum rounds exactly as a plain loop adding the terms in their order (for
   // sums that grow large, such as an unreduced longitude, whose rounding then stays the
   // same); otherwise in several partial sums, which is faster.
-  SineSeries(int arguments, bool cosine, bool ordered = false);
+  SineSeries(int arguments, bool cosine, bool ordered = false, bool grouped = false);
 
-  // Appends a term; multipliers holds one value per argument.
-  void Add(double amplitude, double phase, const double* multipliers);
+  // Appends a term; multipliers holds one value per argument; group (0 up) only counts in
+  // a grouped series, whose terms come best sorted by group (each change of group fills
+  // the block of four under way with zero terms).
+  void Add(double amplitude, double phase, const double* multipliers, int32_t group = 0);
   void Reserve(size_t terms);
 
-  // Sum over all terms for the argument values x (one per argument).
-  double Sum(const double* x) const;
+  // Sum over all terms for the argument values x (one per argument) and, for a grouped
+  // series, the offsets of its groups (one per group up to the highest group added).
+  double Sum(const double* x, const double* offsets = nullptr) const;
   // The same sum term by term with the C library's sine or cosine, in the order of the
   // terms: the way taken when an angle could be too large for the fast reduction.
-  double SumWithLibrarySine(const double* x) const;
+  double SumWithLibrarySine(const double* x, const double* offsets = nullptr) const;
 
   size_t Size() const { return size_; }
   int Arguments() const { return arguments_; }
@@ -47,11 +56,16 @@ class SineSeries {
   int arguments_ = 1;
   bool cosine_ = false;
   bool ordered_ = false;
+  bool grouped_ = false;
+  int32_t groups_ = 0;  // highest group added, plus one
   static constexpr size_t kBlock = 4;  // terms summed together
   size_t size_ = 0;                    // terms added; the arrays are padded to whole blocks
   std::vector<double> amplitude_;
   std::vector<double> phase_;
   std::array<std::vector<double>, kMaxArguments> multiplier_;
+  static constexpr size_t kGroupBlock = kBlock;  // a group's terms fill whole blocks
+  std::vector<int32_t> group_;  // group of each term, padding included
+  void AddTerm(double amplitude, double phase, const double* multipliers, int32_t group);
   // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
   double maxPhase_ = 0;
   std::array<double, kMaxArguments> maxMultiplier_{};

@@ -118,6 +118,29 @@ TEST(SineSeries, SumsAgreeWithTheLibrarySumForEveryShape) {
   }
 }
 
+// Grouped series: each group's offset joins its terms' angles, whatever the order the terms
+// come in (sorted, interleaved, one term a group) and whatever the count left in a block.
+TEST(SineSeries, GroupedSumsAddEachGroupsOffset) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> any(-3, 3);
+  const double x[1] = {0.73};
+  const double offsets[6] = {0.0, 1.25, -2.5, 1e3, 7.75, -0.125};
+  for (int order = 0; order < 3; ++order) {
+    for (int count : {1, 3, 4, 5, 17, 203}) {
+      SineSeries series(1, false, false, true);
+      double plain = 0;
+      for (int i = 0; i < count; ++i) {
+        const int group = order == 0 ? i * 6 / count : order == 1 ? i % 6 : i % 2 == 0 ? 3 : i % 6;
+        const double a = any(random), b = any(random), k = any(random) * 100;
+        series.Add(a, b, &k, group);
+        plain += a * std::sin(b + offsets[group] + k * x[0]);
+      }
+      EXPECT_NEAR(series.Sum(x, offsets), plain, 1e-12 * count) << order << " " << count;
+      EXPECT_NEAR(series.SumWithLibrarySine(x, offsets), plain, 1e-12 * count);
+    }
+  }
+}
+
 // An ordered series rounds as a plain loop adding its terms one after the other, whichever
 // way the sum is done: a large first term with small ones (the shortcut for a longitude
 // whose partial sums stay in one binade), terms exactly halfway between two doubles of that

@@ -286,18 +286,22 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
 void ElpMpp02Theory::GroupOffsets(const Sums& s, double t) {
   offsets_.resize(s.higher.size());
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  for (size_t g = 0; g < s.higher.size(); ++g)
+  largestOffset_ = 0;
+  for (size_t g = 0; g < s.higher.size(); ++g) {
     offsets_[g] = s.higher[g][0] * t2 + s.higher[g][1] * t3 + s.higher[g][2] * t4;
+    largestOffset_ = std::max(largestOffset_, std::fabs(offsets_[g]));
+  }
 }
 
-double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers,
-                                  const double* offsets) {
+double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments,
+                                  const double* powers) const {
   const auto& p = s.perturbations[static_cast<size_t>(coordinate)];
   const double t = powers[0];
-  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers, offsets);
-  sum += t * p[1].Sum(powers, offsets);
-  sum += powers[1] * p[2].Sum(powers, offsets);
-  sum += powers[2] * p[3].Sum(powers, offsets);
+  const double* g = offsets_.data();
+  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers, g, largestOffset_);
+  sum += t * p[1].Sum(powers, g, largestOffset_);
+  sum += powers[1] * p[2].Sum(powers, g, largestOffset_);
+  sum += powers[2] * p[3].Sum(powers, g, largestOffset_);
   return sum;
 }
 
@@ -312,9 +316,9 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
   GroupOffsets(s, t);
-  const double lambda = w1 + Coordinate(s, 0, arguments, powers, offsets_.data());
-  const double beta = Coordinate(s, 1, arguments, powers, offsets_.data());
-  const double r = Coordinate(s, 2, arguments, powers, offsets_.data()) * kDistanceScale * 1000.0;
+  const double lambda = w1 + Coordinate(s, 0, arguments, powers);
+  const double beta = Coordinate(s, 1, arguments, powers);
+  const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
 
   // The longitude counts from the J2000 departure point on the ecliptic of date; the equinox
   // of date is ahead of it by the general precession in longitude.
@@ -362,7 +366,7 @@ bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   GroupOffsets(s, t);
-  distance = Coordinate(s, 2, arguments, powers, offsets_.data()) * kDistanceScale * 1000.0;
+  distance = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
   return true;
 }
 

@@ -97,17 +97,17 @@ class ElpMpp02Theory {
     // coefficients here, its part of the angle computed once per evaluation.
     std::vector<std::array<double, 3>> higher;
   };
-  // The groups' parts of the angles at t, into offsets_.
+  // The groups' parts of the angles at t, into offsets_ and largestOffset_.
   void GroupOffsets(const Sums& s, double t);
   void Build(Sums& sums, ElpMpp02Fit fit) const;
   // Sum of a coordinate (radians or kilometres) at t; arguments are the main-problem D, F, l,
   // l' and powers are t, t^2, t^3, t^4.
-  static double Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers,
-                           const double* offsets);
+  double Coordinate(const Sums& s, int coordinate, const double* arguments, const double* powers) const;
 
   std::vector<uint8_t> file_;
   std::array<Sums, 2> sums_;
   std::vector<double> offsets_;
+  double largestOffset_ = 0;
 };
 
 }  // namespace orbitane

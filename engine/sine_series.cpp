@@ -437,10 +437,7 @@ void SineSeries::AddTerm(double amplitude, double phase, const double* multiplie
     for (int i = 0; i < arguments_; ++i) multiplier_[i].resize(size_ + kBlock, 0.0);
     if (grouped_) group_.resize(size_ + kBlock, group);
   }
-  if (grouped_) {
-    group_[size_] = group;
-    groups_ = std::max(groups_, group + 1);
-  }
+  if (grouped_) group_[size_] = group;
   amplitude_[size_] = amplitude;
   phase_[size_] = phase;
   maxPhase_ = std::max(maxPhase_, std::fabs(phase));
@@ -451,14 +448,9 @@ void SineSeries::AddTerm(double amplitude, double phase, const double* multiplie
   ++size_;
 }
 
-double SineSeries::Sum(const double* x, const double* offsets) const {
-  double bound = maxPhase_;
+double SineSeries::Sum(const double* x, const double* offsets, double largestOffset) const {
+  double bound = maxPhase_ + (grouped_ ? std::fabs(largestOffset) : 0.0);
   for (int i = 0; i < arguments_; ++i) bound += maxMultiplier_[i] * std::fabs(x[i]);
-  if (grouped_) {
-    double largest = 0;
-    for (int32_t g = 0; g < groups_; ++g) largest = std::max(largest, std::fabs(offsets[g]));
-    bound += largest;
-  }
   // Beyond the range of the exact reduction (or for a NaN), the library's sine.
   if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x, offsets);
   const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data(),

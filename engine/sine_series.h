@@ -42,8 +42,9 @@ class SineSeries {
   void Reserve(size_t terms);
 
   // Sum over all terms for the argument values x (one per argument) and, for a grouped
-  // series, the offsets of its groups (one per group up to the highest group added).
-  double Sum(const double* x, const double* offsets = nullptr) const;
+  // series, the offsets of its groups (one per group up to the highest group added) and the
+  // largest of their absolute values, which bounds the angles.
+  double Sum(const double* x, const double* offsets = nullptr, double largestOffset = 0) const;
   // The same sum term by term with the C library's sine or cosine, in the order of the
   // terms: the way taken when an angle could be too large for the fast reduction.
   double SumWithLibrarySine(const double* x, const double* offsets = nullptr) const;
@@ -57,7 +58,6 @@ class SineSeries {
   bool cosine_ = false;
   bool ordered_ = false;
   bool grouped_ = false;
-  int32_t groups_ = 0;  // highest group added, plus one
   static constexpr size_t kBlock = 4;  // terms summed together
   size_t size_ = 0;                    // terms added; the arrays are padded to whole blocks
   std::vector<double> amplitude_;

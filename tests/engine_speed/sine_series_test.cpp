@@ -135,7 +135,7 @@ TEST(SineSeries, GroupedSumsAddEachGroupsOffset) {
         series.Add(a, b, &k, group);
         plain += a * std::sin(b + offsets[group] + k * x[0]);
       }
-      EXPECT_NEAR(series.Sum(x, offsets), plain, 1e-12 * count) << order << " " << count;
+      EXPECT_NEAR(series.Sum(x, offsets, 1e3), plain, 1e-12 * count) << order << " " << count;
       EXPECT_NEAR(series.SumWithLibrarySine(x, offsets), plain, 1e-12 * count);
     }
   }

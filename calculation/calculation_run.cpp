@@ -1,5 +1,6 @@
 #include "calculation/calculation_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -383,9 +384,17 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
     return [&shared, own, scope](uint32_t index, SeriesRow& row) { ComputeEpochRow(shared, *own, index, row); };
   };
   EngineStatus status = EngineStatus::Ok;
-  // Rows per block: a few milliseconds of work, so that progress and cancel stay prompt.
+  // Rows per block: each block covers 64 days at least, so that the threads mostly need
+  // fits of different spans (a thread waits for a fit another one is making), and a few
+  // milliseconds of work, so that progress and cancel stay prompt.
   const bool events = param.computedValues.riseTransitSet || param.computedValues.twilights;
-  const uint32_t blockRows = events ? 16 : 256;
+  uint32_t blockRows = events ? 16 : 256;
+  if (interpolation.bodies && count > 1) {
+    const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
+    const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
+    const double stepDays = std::fabs(second - first);
+    if (stepDays > 0) blockRows = static_cast<uint32_t>(std::clamp(std::ceil(64.0 / stepDays), 16.0, 4096.0));
+  }
   ComputeSeriesInOrder(count, threads, blockRows, makeComputer, [&](uint32_t index, SeriesRow& row) {
     if (row.status != EngineStatus::Ok) {
       if (row.voidsEarlierRows) sink.Begin();

@@ -5,6 +5,11 @@
 
 namespace orbitane {
 
+namespace {
+constexpr int kLanes = 4;
+static_assert(kChebyshevMaxComponents <= kLanes);
+}  // namespace
+
 bool ChebyshevFit::Fit(double start, double length, int degree, int components,
                        const std::function<bool(double t, double* values)>& f) {
   coefficients_.clear();
@@ -18,14 +23,15 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
     const double t = start + 0.5 * length * (1.0 + std::cos(angles[j]));
     if (!f(t, &samples[static_cast<size_t>(j) * components])) return false;
   }
-  std::vector<double> c(static_cast<size_t>(n) * components, 0.0);
+  std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
   for (int k = 0; k < n; ++k) {
+    double* ck = &c[static_cast<size_t>(k) * kLanes];
     for (int j = 0; j < n; ++j) {
       const double w = std::cos(k * angles[j]);
-      for (int i = 0; i < components; ++i) c[static_cast<size_t>(i) * n + k] += w * samples[static_cast<size_t>(j) * components + i];
+      for (int i = 0; i < components; ++i) ck[i] += w * samples[static_cast<size_t>(j) * components + i];
     }
     const double scale = (k == 0 ? 1.0 : 2.0) / n;
-    for (int i = 0; i < components; ++i) c[static_cast<size_t>(i) * n + k] *= scale;
+    for (int i = 0; i < components; ++i) ck[i] *= scale;
   }
   start_ = start;
   length_ = length;
@@ -36,20 +42,21 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
 }
 
 void ChebyshevFit::Evaluate(double t, double* values) const {
-  const int n = degree_ + 1;
   const double x = 2.0 * (t - start_) / length_ - 1.0;
   const double twoX = 2.0 * x;
-  for (int i = 0; i < components_; ++i) {
-    const double* c = &coefficients_[static_cast<size_t>(i) * n];
-    // Clenshaw: b_k = c_k + 2x b_{k+1} - b_{k+2}; value = c_0 + x b_1 - b_2.
-    double b1 = 0, b2 = 0;
-    for (int k = degree_; k >= 1; --k) {
-      const double b0 = c[k] + twoX * b1 - b2;
-      b2 = b1;
-      b1 = b0;
+  const double* c = coefficients_.data();
+  // Clenshaw, every component at once: b_k = c_k + 2x b_{k+1} - b_{k+2};
+  // value = c_0 + x b_1 - b_2.
+  double b1[kLanes] = {}, b2[kLanes] = {};
+  for (int k = degree_; k >= 1; --k) {
+    const double* ck = c + static_cast<size_t>(k) * kLanes;
+    for (int i = 0; i < kLanes; ++i) {
+      const double b0 = ck[i] + twoX * b1[i] - b2[i];
+      b2[i] = b1[i];
+      b1[i] = b0;
     }
-    values[i] = c[0] + x * b1 - b2;
   }
+  for (int i = 0; i < components_; ++i) values[i] = c[i] + x * b1[i] - b2[i];
 }
 
 }  // namespace orbitane

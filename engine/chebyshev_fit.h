@@ -36,7 +36,9 @@ class ChebyshevFit {
   double length_ = 0;
   int degree_ = 0;
   int components_ = 0;
-  std::vector<double> coefficients_;  // components_ rows of degree_ + 1 coefficients
+  // Interleaved by degree, four lanes per degree (unused lanes zero), so that the
+  // recurrences of all components run side by side.
+  std::vector<double> coefficients_;
 };
 
 }  // namespace orbitane

@@ -27,7 +27,7 @@ ChebyshevShape ChebyshevShapeOf(int key) {
   // Both lunar theories, both frames: terms down to periods of a few days.
   if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48};
   // The nutation series: shortest periods 4.7 days.
-  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {8, 24};
+  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60};
   return {};
 }
 

@@ -326,14 +326,8 @@ InterpolationChoice ChooseInterpolation(const COrbitaneDocParam& param, const Ep
   if (options.direct || param.iteration.count < kInterpolatedRunEpochs) return {};
   const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
   const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
-  const double stepDays = std::fabs(second - first);
-  if (!std::isfinite(stepDays)) return {};
   const ComputedValues& values = param.computedValues;
-  const bool events = values.riseTransitSet || values.twilights;
-  InterpolationChoice choice;
-  choice.bodies = stepDays <= 16.0 || events;
-  choice.nutation = stepDays <= 0.25 || (events && stepDays <= 2.0);
-  return choice;
+  return InterpolationFor(std::fabs(second - first), values.riseTransitSet || values.twilights);
 }
 
 }  // namespace
@@ -389,7 +383,7 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
   // milliseconds of work, so that progress and cancel stay prompt.
   const bool events = param.computedValues.riseTransitSet || param.computedValues.twilights;
   uint32_t blockRows = events ? 16 : 256;
-  if (interpolation.bodies && count > 1) {
+  if ((interpolation.planets || interpolation.moon) && count > 1) {
     const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
     const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
     const double stepDays = std::fabs(second - first);

@@ -176,7 +176,7 @@ PhenomenaRunOutcome RunPhenomena(const PhenomenaRequest& request, PositionEngine
   // A search samples every body day after day and refines around each event: beyond a few
   // days, the interpolated theories pay for their fits.
   const bool interpolated = !request.direct && request.endJulianDay - request.beginJulianDay >= 8.0;
-  const InterpolationScope scope(interpolated ? InterpolationChoice{true, true} : InterpolationChoice{});
+  const InterpolationScope scope(interpolated ? InterpolationChoice{true, true, true} : InterpolationChoice{});
   const PhenomenaOutcome o = FindPhenomena(engine, dataDirectory, q, outcome.events, progress);
   outcome.computationMs = watch.ElapsedMs();
   outcome.status = o.status;

@@ -32,7 +32,9 @@ void BodyTheories::Keep(int key, double T, const Vector3& position, double dista
 }
 
 bool BodyTheories::Interpolated(int chebyshevKey, double T, Vector3& position) {
-  if (!ActiveInterpolation().bodies) return false;
+  const InterpolationChoice& choice = ActiveInterpolation();
+  const bool moon = chebyshevKey >= kChebyshevMoon && chebyshevKey < kChebyshevNutation;
+  if (!(moon ? choice.moon : choice.planets)) return false;
   ChebyshevCache& cache = ChebyshevCache::Shared();
   if (sourceId_ < 0) sourceId_ = cache.SourceId(dataDirectory_);
   double values[3];

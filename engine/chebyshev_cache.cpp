@@ -36,6 +36,15 @@ InterpolationScope::~InterpolationScope() { activeChoice = previous_; }
 
 const InterpolationChoice& ActiveInterpolation() { return activeChoice; }
 
+InterpolationChoice InterpolationFor(double stepDays, bool events) {
+  if (!(stepDays >= 0) || !std::isfinite(stepDays)) return {};
+  InterpolationChoice choice;
+  choice.planets = stepDays <= 16.0 || events;
+  choice.moon = stepDays <= 0.5 || events;
+  choice.nutation = stepDays <= 0.25 || (events && stepDays <= 2.0);
+  return choice;
+}
+
 ChebyshevCache& ChebyshevCache::Shared() {
   static ChebyshevCache cache;
   return cache;

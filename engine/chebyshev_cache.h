@@ -28,9 +28,17 @@ namespace orbitane {
 
 // What a run interpolates on the thread that holds the scope.
 struct InterpolationChoice {
-  bool bodies = false;    // planets, Pluto, the Moon
-  bool nutation = false;  // pays only when a run asks for many epochs a day
+  bool planets = false;   // the planets (the Earth among them) and Pluto
+  bool moon = false;      // both lunar theories
+  bool nutation = false;
 };
+
+// What pays for a run whose epochs are stepDays apart (and whose rows search for events
+// around each epoch, with many positions a day): a fit costs its degree + 1 evaluations of
+// the complete series, 0.4 to 3 per day of its span. The Moon's (1.5 a day) and the
+// nutation's (1.9 a day) pay only with several epochs a day; the planets' with one every
+// few days. The choice changes the speed only.
+InterpolationChoice InterpolationFor(double stepDays, bool events);
 
 // Sets the choice of the current thread for its lifetime; the previous one comes back after.
 class InterpolationScope {

@@ -1,6 +1,7 @@
 #include "engine/chebyshev_fit.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace orbitane {
@@ -42,19 +43,20 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
 }
 
 void ChebyshevFit::Evaluate(double t, double* values) const {
+  // Four lanes in one vector (two halves on processors without 256-bit registers).
+  typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
   const double x = 2.0 * (t - start_) / length_ - 1.0;
-  const double twoX = 2.0 * x;
+  const Lanes twoX = {2.0 * x, 2.0 * x, 2.0 * x, 2.0 * x};
   const double* c = coefficients_.data();
   // Clenshaw, every component at once: b_k = c_k + 2x b_{k+1} - b_{k+2};
   // value = c_0 + x b_1 - b_2.
-  double b1[kLanes] = {}, b2[kLanes] = {};
+  Lanes b1 = {}, b2 = {};
   for (int k = degree_; k >= 1; --k) {
-    const double* ck = c + static_cast<size_t>(k) * kLanes;
-    for (int i = 0; i < kLanes; ++i) {
-      const double b0 = ck[i] + twoX * b1[i] - b2[i];
-      b2[i] = b1[i];
-      b1[i] = b0;
-    }
+    Lanes ck;
+    std::memcpy(&ck, c + static_cast<size_t>(k) * kLanes, sizeof ck);
+    const Lanes b0 = ck + twoX * b1 - b2;
+    b2 = b1;
+    b1 = b0;
   }
   for (int i = 0; i < components_; ++i) values[i] = c[i] + x * b1[i] - b2[i];
 }

@@ -98,7 +98,7 @@ TEST(InterpolatedTheories, StayWithinTheBoundOfTheCompleteSeries) {
         Vector3 a, b;
         ASSERT_TRUE(direct.Body(theory.kind, theory.id, theory.raw, T, a, theory.lunarTheory));
         {
-          InterpolationScope scope({true, false});
+          InterpolationScope scope({true, true, false});
           ASSERT_TRUE(interpolated.Body(theory.kind, theory.id, theory.raw, T, b, theory.lunarTheory));
         }
         // The difference against the length: within the bound both in direction and in
@@ -125,7 +125,7 @@ TEST(InterpolatedTheories, DistancesComeFromTheInterpolatedVector) {
     for (double T : {0.0123, -0.71, 0.5}) {
       double a = 0, b = 0;
       ASSERT_TRUE(direct.TheoryDistance(theory.kind, theory.id, T, a, theory.lunarTheory));
-      InterpolationScope scope({true, false});
+      InterpolationScope scope({true, true, false});
       ASSERT_TRUE(interpolated.TheoryDistance(theory.kind, theory.id, T, b, theory.lunarTheory));
       EXPECT_LE(std::fabs(b - a) / a, 1e-11);
     }
@@ -148,7 +148,7 @@ TEST(InterpolatedTheories, NutationIsTheDirectOneButAtSinglePrecisionRoundingBou
         const NutationAngles a = Nutation(models, T);
         NutationAngles b;
         {
-          InterpolationScope scope({false, true});
+          InterpolationScope scope({false, false, true});
           b = Nutation(models, T);
         }
         for (auto [x, y] : {std::pair{a.longitude, b.longitude}, std::pair{a.obliquity, b.obliquity}}) {
@@ -199,7 +199,7 @@ TEST(InterpolatedTheories, ApparentPlacesStayWithinTheBound) {
         double da = 0, db = 0;
         ASSERT_EQ(direct.ComputeRectangular(a, da), EngineStatus::Ok);
         {
-          InterpolationScope scope({true, true});
+          InterpolationScope scope({true, true, true});
           ASSERT_EQ(interpolated.ComputeRectangular(b, db), EngineStatus::Ok);
         }
         const Vector3 ua = (1.0 / da) * a, ub = (1.0 / db) * b;
@@ -219,7 +219,7 @@ TEST(InterpolatedTheories, FitsAreSharedAndTheCacheIsBounded) {
   cache.Clear();
   BodyTheories theories;
   theories.SetDataDirectory(DataFolder());
-  InterpolationScope scope({true, false});
+  InterpolationScope scope({true, true, false});
   Vector3 p;
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1, p));
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1001, p));  // same span

@@ -19,6 +19,11 @@ struct RecentSpan {
   int source = -1;
   int64_t index = 0;
   std::shared_ptr<const ChebyshevFit> fit;
+  // The last value given (a position is often asked again at the same epoch: for the
+  // coordinates, then the physical quantities, then an event search's last step).
+  bool hasLast = false;
+  double lastT = 0;
+  double last[3] = {};
 };
 thread_local std::array<RecentSpan, kChebyshevKeyCount> recentSpans;
 
@@ -109,7 +114,14 @@ bool ChebyshevCache::Evaluate(int key, int source, double T,
     recent = {source, index, std::move(fit)};
   }
   if (recent.fit->Degree() == 0) return false;
-  recent.fit->Evaluate(T, values);
+  if (!(recent.hasLast && recent.lastT == T)) {
+    recent.fit->Evaluate(T, recent.last);
+    recent.lastT = T;
+    recent.hasLast = true;
+  }
+  values[0] = recent.last[0];
+  values[1] = recent.last[1];
+  values[2] = recent.last[2];
   return true;
 }
 

@@ -54,7 +54,8 @@ void ChebyshevFit::Evaluate(double t, double* values) const {
   for (int k = degree_; k >= 1; --k) {
     Lanes ck;
     std::memcpy(&ck, c + static_cast<size_t>(k) * kLanes, sizeof ck);
-    const Lanes b0 = ck + twoX * b1 - b2;
+    // c_k - b_{k+2} is ready early: only the product waits for the previous step.
+    const Lanes b0 = twoX * b1 + (ck - b2);
     b2 = b1;
     b1 = b0;
   }

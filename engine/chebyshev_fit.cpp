@@ -43,22 +43,29 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
 }
 
 void ChebyshevFit::Evaluate(double t, double* values) const {
-  // Four lanes in one vector (two halves on processors without 256-bit registers).
-  typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+  // Two pairs of lanes, each one register of the baseline instruction set, so that the
+  // recurrences stay in registers.
+  typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
   const double x = 2.0 * (t - start_) / length_ - 1.0;
-  const Lanes twoX = {2.0 * x, 2.0 * x, 2.0 * x, 2.0 * x};
+  const Pair twoX = {2.0 * x, 2.0 * x};
   const double* c = coefficients_.data();
   // Clenshaw, every component at once: b_k = c_k + 2x b_{k+1} - b_{k+2};
   // value = c_0 + x b_1 - b_2.
-  Lanes b1 = {}, b2 = {};
+  Pair b1a = {}, b1b = {}, b2a = {}, b2b = {};
   for (int k = degree_; k >= 1; --k) {
-    Lanes ck;
-    std::memcpy(&ck, c + static_cast<size_t>(k) * kLanes, sizeof ck);
+    Pair ca, cb;
+    std::memcpy(&ca, c + static_cast<size_t>(k) * kLanes, sizeof ca);
+    std::memcpy(&cb, c + static_cast<size_t>(k) * kLanes + 2, sizeof cb);
     // c_k - b_{k+2} is ready early: only the product waits for the previous step.
-    const Lanes b0 = twoX * b1 + (ck - b2);
-    b2 = b1;
-    b1 = b0;
+    const Pair b0a = twoX * b1a + (ca - b2a);
+    const Pair b0b = twoX * b1b + (cb - b2b);
+    b2a = b1a;
+    b2b = b1b;
+    b1a = b0a;
+    b1b = b0b;
   }
+  const double b1[kLanes] = {b1a[0], b1a[1], b1b[0], b1b[1]};
+  const double b2[kLanes] = {b2a[0], b2a[1], b2b[0], b2b[1]};
   for (int i = 0; i < components_; ++i) values[i] = c[i] + x * b1[i] - b2[i];
 }
 

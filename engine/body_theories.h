@@ -8,8 +8,10 @@
 //
 // Inside a run that asked for interpolation (engine/chebyshev_cache.h) the planets, Pluto
 // and the Moon come from Chebyshev fits of these same series instead, within the fits'
-// stated bound of the direct values; the kept evaluations are then neither read nor written,
-// so that a run's results never depend on what the engine computed before it.
+// stated bound of the direct values. Interpolated values never go into the kept
+// evaluations, nor come from them, so that a run's results never depend on what the engine
+// computed before it (the fits' own direct evaluations may use them: a kept value is the
+// very value a new evaluation gives).
 #pragma once
 
 #include <array>

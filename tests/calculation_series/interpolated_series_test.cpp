@@ -10,12 +10,11 @@
 #include "calculation/calculation_run.h"
 #include "calculation/formatters.h"
 #include "engine/chebyshev_cache.h"
-#include "run_fixture.h"
 
 namespace orbitane {
 namespace {
 
-using testing::EngineDataFolder;
+std::string EngineDataFolder() { return std::string(ORBITANE_BIN_DIR) + "data/"; }
 
 constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;

@@ -1,15 +1,20 @@
 #include "calculation/calculation_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "calculation/epoch_range.h"
 #include "calculation/epoch_now.h"
 #include "calculation/formatters.h"
+#include "calculation/series_split.h"
 #include "calculation/text_fill.h"
 #include "common/date_time.h"
 #include "common/string_table.h"
+#include "engine/chebyshev_cache.h"
 #include "engine/observer.h"
 #include "engine/physical.h"
 #include "engine/pluto_theory.h"
@@ -153,30 +158,33 @@ bool BuildHeaderRow(ResultsTable& table, const COrbitaneDocParam& param) {
   return true;
 }
 
-EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sink,
-                               PositionEngine& engine, const std::string& dataDirectory,
-                               const EpochSeriesOptions& options) {
+namespace {
+
+// What every row of a run shares; read only while the rows are computed.
+struct RunShared {
+  const COrbitaneDocParam& param;
+  const EpochSeriesOptions& options;
+  const std::string& dataDirectory;
+  ObserverSite observer;
+  double factor = 0;
+  int decimals = 0;
+};
+
+// One thread's engine and request.
+struct RowEngine {
+  PositionEngine* engine = nullptr;
   PositionRequest request;
-  FillRequest(param, 0.0, request);
-  double longitude = 0, latitude = 0, altitude = 0;
-  param.SiteToAngles(&longitude, &latitude, &altitude);
-  request.observer = InitObserver(longitude, latitude, altitude);
-  engine.SetRequest(&request, dataDirectory);
+};
 
-  DistanceUnitInfo unit{};
-  if (!GetDistanceUnitInfo(param.units.distance, &unit)) return EngineStatus::BadContext;
-  const double factor = engine.DistanceUnitFactor() / unit.metres;
-  const int decimals = unit.decimals;
-
-  sink.Begin();
-  // A first epoch that is no real date of the accepted range (a document or field written
-  // by hand) is refused before anything is computed.
-  if (param.epoch.isSet == 1 && !IsValidEpoch(param.epoch)) return EngineStatus::DateOutOfRange;
-  ResultsTable header;
-  if (!BuildHeaderRow(header, param)) return EngineStatus::BadContext;
-  if (param.iteration.enabled != 1) return EngineStatus::BadContext;
-  if (!sink.Header(header.front())) return EngineStatus::Ok;
-
+// The row of epoch i, as text cells and numbers.
+void ComputeEpochRow(const RunShared& shared, RowEngine& own, uint32_t i, SeriesRow& out) {
+  const COrbitaneDocParam& param = shared.param;
+  const EpochSeriesOptions& options = shared.options;
+  const std::string& dataDirectory = shared.dataDirectory;
+  const double factor = shared.factor;
+  const int decimals = shared.decimals;
+  PositionEngine& engine = *own.engine;
+  PositionRequest& request = own.request;
   auto dateText = [&](double t) {
     return options.dateText ? options.dateText(t * kDaysPerCentury + kJ2000)
                             : FormatTableDate(param, t);
@@ -185,14 +193,15 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
   const ComputedValues& values = param.computedValues;
   const bool wantsPhysical = values.elongationPhaseFraction || values.diameterMagnitude;
   const int32_t body = param.ChosenBody();
-  for (uint32_t i = 0; i < param.iteration.count; ++i) {
+  {
     const double jd =
         options.epochJulianDay ? options.epochJulianDay(i) : EpochJulianDay(param, i);
     const double t = (jd - kJ2000) / kDaysPerCentury;
     FillRequest(param, t, request);
+    request.observer = shared.observer;
     engine.SetRequest(&request, dataDirectory);
-    ResultsRow row;
-    EpochValues numbers;
+    ResultsRow& row = out.cells;
+    EpochValues& numbers = out.values;
     numbers.julianDay = t * kDaysPerCentury + kJ2000;
 
     if (values.coordinates) {
@@ -200,7 +209,10 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
         Vector3 position;
         double distance = 0;
         const EngineStatus status = engine.ComputeRectangular(position, distance);
-        if (status != EngineStatus::Ok) return status;
+        if (status != EngineStatus::Ok) {
+          out.status = status;
+          return;
+        }
         numbers.hasCoordinates = true;
         numbers.rectangular = true;
         numbers.x = position.x * factor;
@@ -214,10 +226,16 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
       } else if (param.coordinateType >= kCoordSpherical &&
                  param.coordinateType <= kCoordHorizontal) {
         int32_t first = 0, second = 0;
-        if (!CoordinateFormats(param, &first, &second)) return EngineStatus::BadContext;
+        if (!CoordinateFormats(param, &first, &second)) {
+          out.status = EngineStatus::BadContext;
+          return;
+        }
         SphericalCoordinates spherical;
         const EngineStatus status = engine.ComputeSpherical(spherical);
-        if (status != EngineStatus::Ok) return status;
+        if (status != EngineStatus::Ok) {
+          out.status = status;
+          return;
+        }
         numbers.hasCoordinates = true;
         numbers.first = spherical.longitude;
         numbers.second = spherical.latitude;
@@ -226,11 +244,11 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
                FormatAngle(second, spherical.latitude),
                FormatDistance(spherical.distance, factor, decimals)};
       } else {
-        sink.Begin();
-        return EngineStatus::BadContext;
+        out.status = EngineStatus::BadContext;
+        out.voidsEarlierRows = true;
+        return;
       }
     }
-
     // A failed computation shows the fixed "no value" set rather than stale numbers.
     PhysicalQuantities physical{0, 0, 0, 0, 99.99f};
     if (wantsPhysical) {
@@ -298,9 +316,89 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
     if (values.riseTransitSet && !IsBody(param, kBodyEarth)) addEvents(kRiseTransitSetEvents);
     if (values.twilights && IsBody(param, kBodySun)) addEvents(kTwilightEvents);
 
-    if (!sink.Row(i, param.iteration.count, std::move(row), numbers)) break;
   }
-  return EngineStatus::Ok;
+}
+
+// Whether interpolated theories pay for this run: enough epochs close enough together
+// (or events, whose searches ask for many positions around each epoch). The choice changes
+// the speed only: both ways give the same displayed digits.
+InterpolationChoice ChooseInterpolation(const COrbitaneDocParam& param, const EpochSeriesOptions& options) {
+  if (options.direct || param.iteration.count < kInterpolatedRunEpochs) return {};
+  const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
+  const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
+  const ComputedValues& values = param.computedValues;
+  return InterpolationFor(std::fabs(second - first), values.riseTransitSet || values.twilights);
+}
+
+}  // namespace
+
+EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sink,
+                               PositionEngine& engine, const std::string& dataDirectory,
+                               const EpochSeriesOptions& options) {
+  RowEngine first;
+  first.engine = &engine;
+  FillRequest(param, 0.0, first.request);
+  double longitude = 0, latitude = 0, altitude = 0;
+  param.SiteToAngles(&longitude, &latitude, &altitude);
+  first.request.observer = InitObserver(longitude, latitude, altitude);
+  engine.SetRequest(&first.request, dataDirectory);
+
+  DistanceUnitInfo unit{};
+  if (!GetDistanceUnitInfo(param.units.distance, &unit)) return EngineStatus::BadContext;
+  RunShared shared{param, options, dataDirectory, first.request.observer,
+                   engine.DistanceUnitFactor() / unit.metres, unit.decimals};
+
+  sink.Begin();
+  // A first epoch that is no real date of the accepted range (a document or field written
+  // by hand) is refused before anything is computed.
+  if (param.epoch.isSet == 1 && !IsValidEpoch(param.epoch)) return EngineStatus::DateOutOfRange;
+  ResultsTable header;
+  if (!BuildHeaderRow(header, param)) return EngineStatus::BadContext;
+  if (param.iteration.enabled != 1) return EngineStatus::BadContext;
+  if (!sink.Header(header.front())) return EngineStatus::Ok;
+
+  const uint32_t count = param.iteration.count;
+  const InterpolationChoice interpolation = ChooseInterpolation(param, options);
+  // Threads only for a series long enough to share; each extra one has an engine of its
+  // own (its theories are loaded on its first need).
+  unsigned threads = options.threads > 0 ? options.threads : MachineThreads();
+  if (count < kSplitRunEpochs) threads = 1;
+  std::vector<std::unique_ptr<RowEngine>> extra(threads > 1 ? threads - 1 : 0);
+  std::vector<std::unique_ptr<PositionEngine>> extraEngines(extra.size());
+  const SeriesComputerFactory makeComputer = [&](unsigned worker) -> SeriesRowComputer {
+    RowEngine* own = &first;
+    if (worker > 0) {
+      extraEngines[worker - 1] = std::make_unique<PositionEngine>();
+      extra[worker - 1] = std::make_unique<RowEngine>();
+      own = extra[worker - 1].get();
+      own->engine = extraEngines[worker - 1].get();
+    }
+    // The scope lives as long as the computer, on the computer's own thread.
+    auto scope = std::make_shared<InterpolationScope>(interpolation);
+    return [&shared, own, scope](uint32_t index, SeriesRow& row) { ComputeEpochRow(shared, *own, index, row); };
+  };
+  EngineStatus status = EngineStatus::Ok;
+  // Rows per block: each block covers 64 days at least, so that the threads mostly need
+  // fits of different spans (a thread waits for a fit another one is making), and a few
+  // milliseconds of work, so that progress and cancel stay prompt.
+  const bool events = param.computedValues.riseTransitSet || param.computedValues.twilights;
+  uint32_t blockRows = events ? 16 : 256;
+  if ((interpolation.planets || interpolation.moon) && count > 1) {
+    const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
+    const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
+    const double stepDays = std::fabs(second - first);
+    if (stepDays > 0) blockRows = static_cast<uint32_t>(std::clamp(std::ceil(64.0 / stepDays), 16.0, 4096.0));
+  }
+  ComputeSeriesInOrder(count, threads, blockRows, makeComputer, [&](uint32_t index, SeriesRow& row) {
+    if (row.status != EngineStatus::Ok) {
+      if (row.voidsEarlierRows) sink.Begin();
+      status = row.status;
+      return false;
+    }
+    return sink.Row(index, count, std::move(row.cells), row.values);
+  });
+  engine.SetRequest(nullptr, dataDirectory);
+  return status;
 }
 
 namespace {
@@ -328,9 +426,9 @@ class TableSink : public EpochRowSink {
 
 EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
                             PositionEngine& engine, const std::string& dataDirectory,
-                            const EpochCallback& onEpoch) {
+                            const EpochCallback& onEpoch, const EpochSeriesOptions& options) {
   TableSink sink(table, onEpoch);
-  return StreamEpochSeries(param, sink, engine, dataDirectory);
+  return StreamEpochSeries(param, sink, engine, dataDirectory, options);
 }
 
 std::string EngineStatusMessage(EngineStatus status) {
@@ -369,7 +467,7 @@ double Stopwatch::ElapsedMs() const {
 
 CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& table,
                                   PositionEngine& engine, const std::string& dataDirectory,
-                                  const EpochCallback& onEpoch) {
+                                  const EpochCallback& onEpoch, const EpochSeriesOptions& options) {
   CalculationOutcome outcome;
   outcome.epochsAsked = param.iteration.count;
   const Stopwatch watch;
@@ -380,7 +478,8 @@ CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& 
         if (!onEpoch || onEpoch(index, count, values)) return true;
         outcome.interrupted = index + 1 < count;  // stopping after the last row stops nothing
         return false;
-      });
+      },
+      options);
   outcome.computationMs = watch.ElapsedMs();
   return outcome;
 }

@@ -91,7 +91,19 @@ struct EpochSeriesOptions {
   // own (a local day, 23 to 25 hours long). The scale's days that overlap it are searched
   // and the first event inside it is kept.
   std::function<void(double julianDay, double* start, double* end)> civilDay;
+  // The complete series at every epoch, never their interpolation (the displayed digits are
+  // the same; this is for those who want to check it).
+  bool direct = false;
+  // Threads sharing the series; 0: one per core of the machine. The rows and their order
+  // are the same on any number of threads. The three functions above may then be called
+  // from several threads at once.
+  unsigned threads = 0;
 };
+
+// Series of fewer epochs keep the direct evaluation of the theories (a fit would cost more
+// than it saves), and series of fewer epochs than the split threshold stay on one thread.
+constexpr uint32_t kInterpolatedRunEpochs = 16;
+constexpr uint32_t kSplitRunEpochs = 64;
 
 // The run, row by row, into the sink. Same statuses as RunEpochSeries; Begin is called
 // unless the distance unit is refused, Header only when the header and the series are valid.
@@ -104,7 +116,7 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
 // (see the failure cases in the implementation).
 EngineStatus RunEpochSeries(const COrbitaneDocParam& param, ResultsTable& table,
                             PositionEngine& engine, const std::string& dataDirectory,
-                            const EpochCallback& onEpoch = {});
+                            const EpochCallback& onEpoch = {}, const EpochSeriesOptions& options = {});
 
 // French message shown for a status (empty for Ok).
 std::string EngineStatusMessage(EngineStatus status);
@@ -124,7 +136,7 @@ struct CalculationOutcome {
 };
 CalculationOutcome RunCalculation(const COrbitaneDocParam& param, ResultsTable& table,
                                   PositionEngine& engine, const std::string& dataDirectory,
-                                  const EpochCallback& onEpoch = {});
+                                  const EpochCallback& onEpoch = {}, const EpochSeriesOptions& options = {});
 
 // Milliseconds since a start point, for the timing line.
 class Stopwatch {

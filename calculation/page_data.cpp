@@ -117,13 +117,14 @@ void RebuildPageData(PageData& page, const COrbitaneDocParam& param,
 
 CalculationOutcome RunCalculationForPage(const COrbitaneDocParam& param, PageData& page,
                                          PositionEngine& engine, const std::string& dataDirectory,
-                                         const EpochCallback& onEpoch) {
+                                         const EpochCallback& onEpoch, const EpochSeriesOptions& options) {
   page.chart = StartChartSeries(param);
   return RunCalculation(param, page.results, engine, dataDirectory,
                         [&](uint32_t index, uint32_t count, const EpochValues& values) {
                           AddChartSample(page.chart, param, values);
                           return !onEpoch || onEpoch(index, count, values);
-                        });
+                        },
+                        options);
 }
 
 }  // namespace orbitane

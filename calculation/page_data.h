@@ -43,7 +43,8 @@ void RebuildPageData(PageData& page, const COrbitaneDocParam& param,
 // The calculate command's run into the page: results table and chart series together.
 CalculationOutcome RunCalculationForPage(const COrbitaneDocParam& param, PageData& page,
                                          PositionEngine& engine, const std::string& dataDirectory,
-                                         const EpochCallback& onEpoch = {});
+                                         const EpochCallback& onEpoch = {},
+                                         const EpochSeriesOptions& options = {});
 
 // "10 par pas de 2 jours"; empty when the series is not enabled.
 std::string IterationText(const COrbitaneDocParam& param);

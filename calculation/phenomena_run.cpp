@@ -10,6 +10,7 @@
 #include "calculation/text_fill.h"
 #include "common/date_time.h"
 #include "common/string_table.h"
+#include "engine/chebyshev_cache.h"
 #include "engine/physical.h"
 
 namespace orbitane {
@@ -173,6 +174,10 @@ PhenomenaRunOutcome RunPhenomena(const PhenomenaRequest& request, PositionEngine
   for (size_t i = 0; i < bodies.size(); ++i)
     for (size_t j = i + 1; j < bodies.size(); ++j) q.pairs.push_back({bodies[i], bodies[j]});
   const Stopwatch watch;
+  // A search samples every body day after day and refines around each event: beyond a few
+  // days, the interpolated theories pay for their fits.
+  const bool interpolated = !request.direct && request.endJulianDay - request.beginJulianDay >= 8.0;
+  const InterpolationScope scope(interpolated ? InterpolationChoice{true, true, true} : InterpolationChoice{});
   const PhenomenaOutcome o = FindPhenomena(engine, dataDirectory, q, outcome.events, progress);
   outcome.computationMs = watch.ElapsedMs();
   outcome.status = o.status;

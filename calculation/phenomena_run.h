@@ -26,6 +26,9 @@ struct PhenomenaRequest {
   std::vector<BodyRef> planets;        // empty: all
   std::vector<BodyRef> pairBodies;     // conjunctions: every pair of these bodies
   bool pairsInRightAscension = false;  // else in ecliptic longitude
+  // The complete series at every step of the search, never their interpolation (the same
+  // events; their times agree to well below the displayed second).
+  bool direct = false;
 };
 
 // A request with the time scale, models and frame of a document's parameters.

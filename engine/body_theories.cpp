@@ -1,5 +1,8 @@
 #include "engine/body_theories.h"
 
+#include "engine/chebyshev_cache.h"
+#include "engine/chebyshev_spans.h"
+
 namespace orbitane {
 
 int VsopIndexOfBody(int32_t bodyId) {
@@ -28,7 +31,39 @@ void BodyTheories::Keep(int key, double T, const Vector3& position, double dista
   nextKept_ = (nextKept_ + 1) % kept_.size();
 }
 
+bool BodyTheories::Interpolated(int chebyshevKey, double T, Vector3& position) {
+  const InterpolationChoice& choice = ActiveInterpolation();
+  const bool moon = chebyshevKey >= kChebyshevMoon && chebyshevKey < kChebyshevNutation;
+  if (!(moon ? choice.moon : choice.planets)) return false;
+  ChebyshevCache& cache = ChebyshevCache::Shared();
+  if (sourceId_ < 0) sourceId_ = cache.SourceId(dataDirectory_);
+  double values[3];
+  const auto direct = [&](double t, double* v) {
+    Vector3 p;
+    if (!DirectOfKey(chebyshevKey, t, p)) return false;
+    v[0] = p.x;
+    v[1] = p.y;
+    v[2] = p.z;
+    return true;
+  };
+  if (!cache.Evaluate(chebyshevKey, sourceId_, T, direct, values)) return false;
+  position = {values[0], values[1], values[2]};
+  return true;
+}
+
+bool BodyTheories::DirectOfKey(int chebyshevKey, double T, Vector3& position) {
+  if (chebyshevKey >= 0 && chebyshevKey < kVsopPlanetCount) return PlanetDirect(chebyshevKey, T, position);
+  if (chebyshevKey == kChebyshevPluto) return PlutoDirect(T, position);
+  const int moon = chebyshevKey - kChebyshevMoon;
+  if (moon >= 0 && moon < 6) return MoonDirect(1 + moon / 2, moon % 2 == 1, T, position);
+  return false;
+}
+
 bool BodyTheories::Planet(int planet, double T, Vector3& position) {
+  return Interpolated(planet, T, position) || PlanetDirect(planet, T, position);
+}
+
+bool BodyTheories::PlanetDirect(int planet, double T, Vector3& position) {
   if (const Kept* k = Find(planet, T)) {
     position = k->position;
     return true;
@@ -57,6 +92,10 @@ ElpMpp02Fit FitOf(int32_t lunarTheory) {
 // Both lunar theories give the J2000 ecliptic vector the pipeline expects (or the frame of
 // date when raw); each applies its own referral to it.
 bool BodyTheories::Moon(int32_t lunarTheory, bool raw, double T, Vector3& position) {
+  return Interpolated(ChebyshevMoonKey(lunarTheory, raw), T, position) || MoonDirect(lunarTheory, raw, T, position);
+}
+
+bool BodyTheories::MoonDirect(int32_t lunarTheory, bool raw, double T, Vector3& position) {
   const int key = MoonKey(lunarTheory, raw);
   if (const Kept* k = Find(key, T)) {
     position = k->position;
@@ -76,6 +115,12 @@ bool BodyTheories::Moon(int32_t lunarTheory, bool raw, double T, Vector3& positi
 }
 
 bool BodyTheories::MoonDistance(int32_t lunarTheory, double T, double& distance) {
+  // Interpolated runs take the length of the interpolated vector.
+  Vector3 position;
+  if (Interpolated(ChebyshevMoonKey(lunarTheory, false), T, position)) {
+    distance = Length(position);
+    return true;
+  }
   // Both frames of a theory have the same distance, from the same distance series.
   for (bool raw : {false, true}) {
     if (const Kept* k = Find(MoonKey(lunarTheory, raw), T)) {
@@ -95,6 +140,10 @@ bool BodyTheories::MoonDistance(int32_t lunarTheory, double T, double& distance)
 }
 
 bool BodyTheories::Pluto(double T, Vector3& position) {
+  return Interpolated(kChebyshevPluto, T, position) || PlutoDirect(T, position);
+}
+
+bool BodyTheories::PlutoDirect(double T, Vector3& position) {
   if (const Kept* k = Find(kKeyPluto, T)) {
     position = k->position;
     return true;
@@ -118,7 +167,12 @@ bool BodyTheories::Body(int32_t bodyKind, int32_t bodyId, bool raw, double T, Ve
 
 bool BodyTheories::TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance,
                                   int32_t lunarTheory) {
+  Vector3 interpolated;
   if (bodyKind == kBodyKindDwarfPlanet) {
+    if (bodyId == kBodyPluto && Interpolated(kChebyshevPluto, T, interpolated)) {
+      distance = Length(interpolated);
+      return true;
+    }
     if (bodyId != kBodyPluto || !EvaluatePluto(false, T, pluto_)) return false;
     distance = pluto_.distance;
     return true;
@@ -127,6 +181,10 @@ bool BodyTheories::TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, do
   if (bodyId == kBodyMoon) return MoonDistance(KnownLunarTheory(lunarTheory), T, distance);
   const int planet = VsopIndexOfBody(bodyId);
   if (planet < 0) return false;
+  if (Interpolated(planet, T, interpolated)) {
+    distance = Length(interpolated);
+    return true;
+  }
   // R comes from the same series whether it is evaluated alone or with L and B.
   if (const Kept* k = Find(planet, T)) {
     distance = k->distance;

@@ -5,6 +5,13 @@
 // asked again at the same epoch (the Earth for the body and for the Sun, the body and the
 // Sun for the physical quantities, the last step of an event search), and the kept result
 // is the very value a new evaluation would give.
+//
+// Inside a run that asked for interpolation (engine/chebyshev_cache.h) the planets, Pluto
+// and the Moon come from Chebyshev fits of these same series instead, within the fits'
+// stated bound of the direct values. Interpolated values never go into the kept
+// evaluations, nor come from them, so that a run's results never depend on what the engine
+// computed before it (the fits' own direct evaluations may use them: a kept value is the
+// very value a new evaluation gives).
 #pragma once
 
 #include <array>
@@ -23,7 +30,12 @@ namespace orbitane {
 class BodyTheories {
  public:
   // Folder of the data files (ending with '/'); read at the first load of each theory.
-  void SetDataDirectory(const std::string& directory) { dataDirectory_ = directory; }
+  void SetDataDirectory(const std::string& directory) {
+    if (directory != dataDirectory_) {
+      dataDirectory_ = directory;
+      sourceId_ = -1;
+    }
+  }
   const std::string& DataDirectory() const { return dataDirectory_; }
 
   // The Earth's heliocentric position (metres, J2000 ecliptic of the planetary theory) at
@@ -52,6 +64,13 @@ class BodyTheories {
   bool Moon(int32_t lunarTheory, bool raw, double T, Vector3& position);
   bool MoonDistance(int32_t lunarTheory, double T, double& distance);
   bool Pluto(double T, Vector3& position);
+  bool PlanetDirect(int planet, double T, Vector3& position);
+  bool MoonDirect(int32_t lunarTheory, bool raw, double T, Vector3& position);
+  bool PlutoDirect(double T, Vector3& position);
+  // The interpolated position of a theory (a ChebyshevKey) when the thread's run asked for
+  // it and the span's fit could be made; false sends the caller to the direct evaluation.
+  bool Interpolated(int chebyshevKey, double T, Vector3& position);
+  bool DirectOfKey(int chebyshevKey, double T, Vector3& position);
 
   // Keys of the kept evaluations: the VSOP87B planet index, Pluto, or the Moon's
   // kKeyMoon + 2 x (lunar theory - 1) + (1 when raw).
@@ -67,6 +86,7 @@ class BodyTheories {
   void Keep(int key, double T, const Vector3& position, double distance);
 
   std::string dataDirectory_;
+  int sourceId_ = -1;  // the data folder's number in the shared fits
   std::array<Kept, 8> kept_{};
   size_t nextKept_ = 0;
   VsopTheory vsop_;

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
+#include "engine/chebyshev_cache.h"
+#include "engine/chebyshev_spans.h"
 #include "engine/nutation_sums.h"
 #include "engine/nutation_tables.h"
 
@@ -86,7 +89,7 @@ NutationAngles ClassicSeries(const Term* terms, int count, const double argument
     if (wanted.longitude) dpsi += (double(t.a) + 0.0001 * double(t.b) * T) * std::sin(a);
     if (wanted.obliquity) deps += (double(t.c) + 0.0001 * double(t.d) * T) * std::cos(a);
   }
-  return {RoundToSingle(dpsi * kArcsecond), RoundToSingle(deps * kArcsecond)};
+  return {dpsi * kArcsecond, deps * kArcsecond};
 }
 
 // Luni-solar series of IAU 2000A/B, in units of 0.1 microarcsecond.
@@ -102,7 +105,7 @@ void LuniSolarSeries(const NutationLuniSolarTerm* terms, int count, const double
   }
 }
 
-// IAU 2000A, luni-solar and planetary series, in units of 0.1 microarcsecond. The
+// IAU 2000A, luni-solar and planetary series, in radians before their rounding. The
 // planetary argument is built from the first thirteen multipliers; the fourteenth (general
 // precession p_A) is not used.
 NutationAngles Iau2000A(double T) {
@@ -111,12 +114,14 @@ NutationAngles Iau2000A(double T) {
   // Both angles come from the same cosines and sines: the second costs little.
   double dpsi = 0, deps = 0;
   SumNutation2000A(T, arguments, dpsi, deps);
-  return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
+  return {dpsi * kTenthMicroarcsecond, deps * kTenthMicroarcsecond};
 }
 
-NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
-  switch (models.nutation) {
-    case 1: return FiveTerms(T, wanted);
+// The sums of the models with series (2 to 6), before the rounding to single precision and
+// the IAU 2006 adjustments that Finished applies: the smooth functions that an interpolated
+// run fits.
+NutationAngles Sums(int32_t model, double T, Wanted wanted) {
+  switch (model) {
     case 2: {
       double arguments[5];
       Arguments1980(T, arguments);
@@ -138,15 +143,47 @@ NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
       Arguments1980(T, arguments);
       double dpsi = 0, deps = 0;
       LuniSolarSeries(kNutation2000B, kNutation2000BTerms, arguments, T, wanted, dpsi, deps);
-      return {RoundToSingle(dpsi * kTenthMicroarcsecond), RoundToSingle(deps * kTenthMicroarcsecond)};
+      return {dpsi * kTenthMicroarcsecond, deps * kTenthMicroarcsecond};
     }
-    case 6: {
-      const NutationAngles n = Iau2000A(T);
-      const double f = -2.7774e-6 * T;
-      return {n.longitude + (4.697e-7 + f) * n.longitude, n.obliquity + f * n.obliquity};
-    }
+    case 6: return Iau2000A(T);
     default: return {};
   }
+}
+
+NutationAngles Finished(int32_t model, double T, const NutationAngles& sums) {
+  const NutationAngles n{RoundToSingle(sums.longitude), RoundToSingle(sums.obliquity)};
+  if (model != 6) return n;
+  const double f = -2.7774e-6 * T;
+  return {n.longitude + (4.697e-7 + f) * n.longitude, n.obliquity + f * n.obliquity};
+}
+
+bool HasSeries(int32_t model) { return model >= 2 && model <= 6; }
+
+// The sums from the Chebyshev fits of the shared cache, when the thread's run asked for
+// them: within 1e-12 rad of the direct sums, so the rounded angles are those of a direct
+// evaluation but where a sum lies that close to a rounding boundary of single precision.
+bool InterpolatedSums(int32_t model, double T, NutationAngles& sums) {
+  ChebyshevCache& cache = ChebyshevCache::Shared();
+  static const int source = cache.SourceId(std::string());  // the tables are compiled in
+  const auto direct = [model](double t, double* v) {
+    const NutationAngles n = Sums(model, t, {true, true});
+    v[0] = n.longitude;
+    v[1] = n.obliquity;
+    v[2] = 0;
+    return true;
+  };
+  double values[3];
+  if (!cache.Evaluate(kChebyshevNutation + model, source, T, direct, values)) return false;
+  sums = {values[0], values[1]};
+  return true;
+}
+
+NutationAngles Compute(const ModelSet& models, double T, Wanted wanted, bool interpolated) {
+  if (models.nutation == 1) return FiveTerms(T, wanted);
+  if (!HasSeries(models.nutation)) return {};
+  NutationAngles sums;
+  if (!(interpolated && InterpolatedSums(models.nutation, T, sums))) sums = Sums(models.nutation, T, wanted);
+  return Finished(models.nutation, T, sums);
 }
 
 // The last few results. One position asks for the nutation of its epoch more than once
@@ -154,6 +191,7 @@ NutationAngles Compute(const ModelSet& models, double T, Wanted wanted) {
 // value is a function of the model and the epoch alone.
 struct CachedNutation {
   int32_t model = 0;
+  bool interpolated = false;
   double T = 0;
   Wanted parts{false, false};
   NutationAngles angles;
@@ -162,13 +200,14 @@ struct CachedNutation {
 NutationAngles Cached(const ModelSet& models, double T, Wanted wanted) {
   thread_local std::array<CachedNutation, 4> cache;
   thread_local size_t next = 0;
+  const bool interpolated = ActiveInterpolation().nutation && HasSeries(models.nutation);
   for (const CachedNutation& e : cache) {
-    if (e.model == models.nutation && e.T == T && (e.parts.longitude || !wanted.longitude) &&
-        (e.parts.obliquity || !wanted.obliquity))
+    if (e.model == models.nutation && e.interpolated == interpolated && e.T == T &&
+        (e.parts.longitude || !wanted.longitude) && (e.parts.obliquity || !wanted.obliquity))
       return e.angles;
   }
-  const NutationAngles angles = Compute(models, T, wanted);
-  cache[next] = {models.nutation, T, wanted, angles};
+  const NutationAngles angles = Compute(models, T, wanted, interpolated);
+  cache[next] = {models.nutation, interpolated, T, wanted, angles};
   next = (next + 1) % cache.size();
   return angles;
 }

@@ -3,6 +3,8 @@
 // PositionEngine, a library that sums the same complete series term by term, and one that
 // interpolates numerical ephemerides. All three see the same epochs; after the usual
 // Google Benchmark output the program prints the medians side by side with our ratios.
+// Then the same position inside a series of hourly and of daily epochs, ours from the
+// interpolated theories as a run takes them, against the Swiss Ephemeris on those epochs.
 #include <benchmark/benchmark.h>
 #include <libnova/libnova.h>
 #include <swephexp.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/chebyshev_cache.h"
 #include "engine/cpu_features.h"
 #include "engine/position_engine.h"
 
@@ -32,6 +35,23 @@ class Epochs {
   }
 
  private:
+  long index_ = 0;
+};
+
+// Epochs of a series: 30,000 steps of one hour or one day from 2000, then again. Every pass
+// is a run of its own: our fits are made afresh for it (their cost is in the figures).
+class SeriesEpochs {
+ public:
+  explicit SeriesEpochs(double stepDays) : stepDays_(stepDays) {}
+  double NextJd() {
+    const double jd = 2451545.0 + stepDays_ * static_cast<double>(index_);
+    index_ = (index_ + 1) % 30000;
+    return jd;
+  }
+  bool Starting() const { return index_ == 0; }
+
+ private:
+  double stepDays_;
   long index_ = 0;
 };
 
@@ -86,6 +106,51 @@ void Ours(benchmark::State& state, const Body& body) {
       return;
     }
     benchmark::DoNotOptimize(place);
+  }
+}
+
+// Our position inside a series, as a run computes it: the interpolated theories (and the
+// interpolated nutation for hourly steps), the fits made as the series reaches their spans.
+void OursInSeries(benchmark::State& state, const Body& body, double stepDays) {
+  PositionRequest request;
+  request.bodyKind = body.kind;
+  request.bodyId = body.id;
+  request.requestKind = kRequestKindPosition;
+  request.centre = kCentreGeocentric;
+  request.frame = kFrameFk5;
+  request.plane = kPlaneEquatorial;
+  request.coordinateType = kCoordSpherical;
+  request.system = kSystemApparent;
+  request.timeScale = kScaleTt;
+  request.models = ModelSet{8, 6, 1, 1, 2};
+  request.models.lunarTheory = body.lunarTheory;
+  PositionEngine& engine = Engine();
+  engine.SetRequest(&request, ORBITANE_DATA_DIR);
+  const InterpolationScope scope(InterpolationFor(stepDays, false));
+  SeriesEpochs epochs(stepDays);
+  SphericalCoordinates place;
+  for (auto _ : state) {
+    if (epochs.Starting()) ChebyshevCache::Shared().Clear();
+    request.epoch = (epochs.NextJd() - 2451545.0) / 36525.0;
+    request.ClearCache();
+    if (engine.ComputeSpherical(place) != EngineStatus::Ok) {
+      state.SkipWithError("engine failed (data files missing?)");
+      return;
+    }
+    benchmark::DoNotOptimize(place);
+  }
+}
+
+void SwissInSeries(benchmark::State& state, const Body& body, double stepDays) {
+  SeriesEpochs epochs(stepDays);
+  double xx[6];
+  char error[AS_MAXCH];
+  for (auto _ : state) {
+    if (swe_calc(epochs.NextJd(), body.sweBody, SEFLG_SWIEPH | SEFLG_EQUATORIAL, xx, error) < 0) {
+      state.SkipWithError(error);
+      return;
+    }
+    benchmark::DoNotOptimize(xx);
   }
 }
 
@@ -154,6 +219,17 @@ void PrintTable(const std::map<std::string, double>& medians) {
     std::printf("%-10s %12.2f %12.2f %12.2f %14.2f %14.3f\n", body.name, ours / 1e3, nova / 1e3,
                 swiss / 1e3, nova / ours, swiss / ours);
   }
+  std::printf("\nIn a series, per position (microseconds; ours interpolated, fits included)\n");
+  std::printf("%-10s %12s %12s %14s %12s %12s %14s\n", "body", "ours 1 h", "swisseph 1 h", "swisseph/ours",
+              "ours 1 d", "swisseph 1 d", "swisseph/ours");
+  for (const Body& body : kBodies) {
+    const std::string b = body.name;
+    const double oh = find("ours-series-1h/" + b), sh = find("swisseph-series-1h/" + b);
+    const double od = find("ours-series-1d/" + b), sd = find("swisseph-series-1d/" + b);
+    if (oh <= 0 && od <= 0) continue;
+    std::printf("%-10s %12.3f %12.3f %14.2f %12.3f %12.3f %14.2f\n", body.name, oh / 1e3, sh / 1e3,
+                oh > 0 ? sh / oh : 0.0, od / 1e3, sd / 1e3, od > 0 ? sd / od : 0.0);
+  }
 }
 
 }  // namespace
@@ -174,6 +250,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("swisseph/" + b).c_str(), [&body](benchmark::State& s) { Swiss(s, body); })
         ->Unit(benchmark::kMicrosecond);
+    for (auto [step, name] : {std::pair{1.0 / 24.0, "1h"}, std::pair{1.0, "1d"}}) {
+      const double days = step;
+      benchmark::RegisterBenchmark(("ours-series-" + std::string(name) + "/" + b).c_str(),
+                                   [&body, days](benchmark::State& s) { OursInSeries(s, body, days); })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("swisseph-series-" + std::string(name) + "/" + b).c_str(),
+                                   [&body, days](benchmark::State& s) { SwissInSeries(s, body, days); })
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   // Five repetitions reported as mean, median and spread unless the command line says
   // otherwise (later flags win).

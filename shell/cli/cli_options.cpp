@@ -39,7 +39,7 @@ const std::vector<std::string>& ValueOptions() {
 }
 
 std::vector<std::string> FlagOptions() {
-  return {"--summary", "--plain", "--quiet", "-q", "--help", "-h", "--version", "-V"};
+  return {"--summary", "--plain", "--quiet", "-q", "--direct", "--help", "-h", "--version", "-V"};
 }
 
 // Internal fields: the record's version and the load version of the units are not settings.
@@ -217,6 +217,7 @@ bool ParseCommandLine(const std::vector<std::string>& input, Options* options, s
   app.add_flag("--summary", options->summary);
   app.add_flag("--plain", options->plain);
   app.add_flag("--quiet,-q", options->quiet);
+  app.add_flag("--direct", options->direct);
   app.add_flag("--help,-h", options->help);
   app.add_flag("--version,-V", options->version);
   try {
@@ -485,6 +486,8 @@ Sortie :
   --list NOM            bodies, centres, planes, coords, reductions, scales, models,
                         values, distance-units, fields ou zones
   --quiet, -q           sans la ligne des temps de calcul sur la sortie d'erreur
+  --direct              séries complètes des théories à chaque époque d'une série, sans
+                        leur interpolation (mêmes chiffres affichés, calcul plus long)
   --version, -V         version du programme
   --help, -h            cette aide
 

@@ -37,6 +37,7 @@ struct Options {
   std::string list;
   bool summary = false;
   bool quiet = false;
+  bool direct = false;  // complete series at every epoch of a series
   bool help = false;
   bool version = false;
 };

@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
 
   EpochSeriesOptions runOptions;
   runOptions.epochJulianDay = plan.epochJulianDay;
+  runOptions.direct = options.direct;
   if (plan.zone.IsSet()) {
     const TimeZone zone = plan.zone;
     runOptions.dateText = [zone, &param](double jd) { return ZonedTableDate(param, zone, jd); };

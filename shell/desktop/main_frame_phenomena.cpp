@@ -40,10 +40,12 @@ PhenomenaRunOutcome CMainFrame::RunPhenomenaSearch(const PhenomenaRequest& reque
   // keeps every other window disabled, so nothing else reaches it.
   constexpr uint32_t kSteps = 100;
   auto progress = std::make_unique<CProgressWindow>(this, kSteps, 4854, 4859);
+  PhenomenaRequest searched = request;
+  searched.direct = DirectSeriesPreference();
   std::atomic<double> fraction{0};
   std::atomic<bool> cancel{false}, done{false};
   std::thread worker([&] {
-    outcome = RunPhenomena(request, engine, dataFolder, [&](double f) {
+    outcome = RunPhenomena(searched, engine, dataFolder, [&](double f) {
       fraction = f;
       return !cancel.load();
     });

@@ -92,6 +92,17 @@ void InstallUserConfig() {
       new wxFileConfig("Orbitane", "Velquor", folder + "/Orbitane.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
 }
 
+namespace {
+constexpr const char* kDirectSeriesKey = "DirectSeries";
+}  // namespace
+
+bool DirectSeriesPreference() { return wxConfigBase::Get()->ReadBool(kDirectSeriesKey, false); }
+
+void SetDirectSeriesPreference(bool direct) {
+  wxConfigBase::Get()->Write(kDirectSeriesKey, direct);
+  wxConfigBase::Get()->Flush();
+}
+
 COrbitaneApp::COrbitaneApp() = default;
 COrbitaneApp::~COrbitaneApp() = default;
 

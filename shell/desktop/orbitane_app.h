@@ -57,4 +57,9 @@ COrbitaneApp& TheApp();
 // under $XDG_CONFIG_HOME. Installs it as the toolkit's configuration object.
 void InstallUserConfig();
 
+// The user's preference "complete series at every epoch" (off unless chosen): runs then
+// never take the interpolated theories.
+bool DirectSeriesPreference();
+void SetDirectSeriesPreference(bool direct);
+
 }  // namespace orbitane

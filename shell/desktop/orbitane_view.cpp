@@ -62,8 +62,10 @@ CalculationOutcome COrbitaneView::RunCalculation(const EpochCallback& onEpoch) {
   auto* doc = wxDynamicCast(GetDocument(), COrbitaneDoc);
   if (!doc) return {EngineStatus::BadContext, 0};
   COrbitaneApp& app = TheApp();
+  EpochSeriesOptions options;
+  options.direct = DirectSeriesPreference();
   return RunCalculationForPage(doc->parameters, pageData_, app.Engine(),
-                               app.settings.EngineDataFolder(), onEpoch);
+                               app.settings.EngineDataFolder(), onEpoch, options);
 }
 
 void COrbitaneView::ShowPhenomena(const PhenomenaRequest& request, const std::vector<Phenomenon>& events) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
@@ -309,6 +310,23 @@ TEST_F(Dialogs, ListsAndBoxesWriteTheirFields) {
   });
   ClickRibbonButton(kCmdPreferences);
   EXPECT_EQ(Doc()->parameters.units.distance, 5);
+
+  // Complete series at every epoch: off until chosen, kept in the user's settings (not in
+  // the document), shown again as chosen.
+  for (bool chosen : {true, false}) {
+    WhenShown<CDlgPreferences>([chosen](CDlgPreferences& dlg) {
+      auto* direct = Control<wxCheckBox>(dlg, CDlgPreferences::kDirectSeriesId);
+      EXPECT_EQ(direct->GetValue(), !chosen);
+      EXPECT_EQ(direct->GetLabel(), U("Séries complètes des théories à chaque époque (calcul plus long, sans interpolation)"));
+      direct->SetValue(chosen);
+      Press(dlg, wxID_OK);
+    });
+    const COrbitaneDocParam before = Doc()->parameters;
+    ClickRibbonButton(kCmdPreferences);
+    EXPECT_EQ(DirectSeriesPreference(), chosen);
+    EXPECT_EQ(wxConfigBase::Get()->ReadBool("DirectSeries", !chosen), chosen);
+    EXPECT_TRUE(Doc()->parameters == before);
+  }
 
   WhenShown<CDlgCalculatedValues>([](CDlgCalculatedValues& dlg) {
     EXPECT_EQ(dlg.GetTitle(), U(" Valeurs calculées"));

@@ -1,6 +1,8 @@
 // The phenomena run: checks and their French messages, rows, values, JSON, names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "calculation/phenomena_run.h"
@@ -194,6 +196,45 @@ TEST(PhenomenaDialogLogic, AYearFromTheEpochAndWhatOkReads) {
   ASSERT_EQ(ReadPhenomenaFields(pairs, param, r), 0);
   EXPECT_EQ(r.pairBodies, (std::vector<BodyRef>{kMoon, {kBodyKindSolarSystem, kBodyJupiter}}));
   EXPECT_TRUE(r.pairsInRightAscension);
+}
+
+}  // namespace
+}  // namespace orbitane
+
+namespace orbitane {
+namespace {
+
+// Every kind over a year, on the interpolated theories and directly: the same events in the
+// same order, their times within 0.01 s and their values within 1e-9 of each other (the
+// rows show whole seconds and values to 1e-4 at most), and the same status at a theory's end.
+TEST(PhenomenaRun, InterpolatedTheoriesFindTheSameEvents) {
+  PositionEngine engine;
+  for (bool pastPluto : {false, true}) {
+    PhenomenaRequest r = Request(2460676.5, 2461041.5, kGroupPhases | kGroupSeasons | kGroupApsides | kGroupMoon |
+                                                       kGroupPlanets | kGroupConjunctions);
+    r.pairBodies = {kMoon, {kBodyKindSolarSystem, kBodyJupiter}, {kBodyKindSolarSystem, kBodyVenus}};
+    if (pastPluto) {
+      r = Request(2488093.5 - 400, 2488093.5 + 400, kGroupPlanets);
+      r.planets = {kPluto};
+    }
+    PhenomenaRequest d = r;
+    d.direct = true;
+    const PhenomenaRunOutcome a = RunPhenomena(r, engine, DataDirectory());
+    const PhenomenaRunOutcome b = RunPhenomena(d, engine, DataDirectory());
+    EXPECT_EQ(a.status, b.status);
+    ASSERT_EQ(a.events.size(), b.events.size());
+    EXPECT_GT(a.events.size(), pastPluto ? 0u : 100u);
+    for (size_t i = 0; i < a.events.size(); ++i) {
+      EXPECT_EQ(a.events[i].kind, b.events[i].kind) << i;
+      EXPECT_TRUE(a.events[i].body == b.events[i].body && a.events[i].other == b.events[i].other) << i;
+      EXPECT_NEAR(a.events[i].t * 36525 * 86400, b.events[i].t * 36525 * 86400, 0.01) << i;
+      if (std::isnan(b.events[i].value)) {  // a kind without a value
+        EXPECT_TRUE(std::isnan(a.events[i].value)) << i;
+      } else {
+        EXPECT_NEAR(a.events[i].value, b.events[i].value, 1e-9 * std::max(1.0, std::fabs(b.events[i].value))) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/desktop/dialogs/dlg_lists.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -9,6 +10,7 @@
 #include "calculation/doc_param.h"
 #include "calculation/observer_fields.h"
 
+#include "shell/desktop/orbitane_app.h"
 #include "shell/desktop/wx_text.h"
 
 namespace orbitane {
@@ -106,8 +108,18 @@ void CDlgAdvancedParams::WriteTo(COrbitaneDocParam& record) const {
 }
 
 CDlgPreferences::CDlgPreferences(wxWindow* parent, const COrbitaneDocParam& record)
-    : CListsDialog(parent, 35120, PreferenceLists(), kPreferenceIds, record) {}
+    : CListsDialog(Unfinished{}, parent, 35120, PreferenceLists(), kPreferenceIds, record) {
+  direct_ = new wxCheckBox(this, kDirectSeriesId, Tx(35131));
+  direct_->SetValue(DirectSeriesPreference());
+  auto* content = new wxBoxSizer(wxVERTICAL);
+  content->Add(grid_, 0, wxEXPAND);
+  content->Add(direct_, 0, wxTOP, 10);
+  Finish(content);
+}
 
-void CDlgPreferences::WriteTo(COrbitaneDocParam& record) const { ApplyPreferenceSelections(selections_, record); }
+void CDlgPreferences::WriteTo(COrbitaneDocParam& record) const {
+  ApplyPreferenceSelections(selections_, record);
+  if (direct_->GetValue() != DirectSeriesPreference()) SetDirectSeriesPreference(direct_->GetValue());
+}
 
 }  // namespace orbitane

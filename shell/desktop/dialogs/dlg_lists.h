@@ -9,6 +9,7 @@
 #include "calculation/dialog_lists.h"
 #include "shell/desktop/dialogs/parameter_dialog.h"
 
+class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
 class wxFlexGridSizer;
@@ -56,10 +57,17 @@ class CDlgAdvancedParams : public CListsDialog {
   std::array<std::string, 3> observerTexts_;
 };
 
+// The units, then the user's choice of complete series at every epoch (kept in the user's
+// settings, not in the document).
 class CDlgPreferences : public CListsDialog {
  public:
+  static constexpr int kDirectSeriesId = 1044;
+
   CDlgPreferences(wxWindow* parent, const COrbitaneDocParam& record);
   void WriteTo(COrbitaneDocParam& record) const override;
+
+ private:
+  wxCheckBox* direct_ = nullptr;
 };
 
 }  // namespace orbitane

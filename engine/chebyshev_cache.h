@@ -1,0 +1,90 @@
+// Interpolated theories for runs of many epochs: Chebyshev fits of the complete series over
+// fixed spans (engine/chebyshev_spans.h), made on first use and kept for the program's
+// session in a bounded cache shared by every thread.
+//
+// An interpolated value is NOT the value a direct evaluation gives: it lies within the
+// bound stated in engine/chebyshev_spans.h of it (1e-11 rad in direction and 1e-11 relative
+// in distance, a thousand times below the theories' own errors). A run turns interpolation
+// on for its thread with an InterpolationScope; everything else (a single epoch, a short
+// run, a run asked to be direct) evaluates the complete series.
+//
+// Every fit is a function of its theory, its data folder and its span index alone, so the
+// results of a run do not depend on which thread made a fit, nor on the order of the epochs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/chebyshev_fit.h"
+
+namespace orbitane {
+
+// What a run interpolates on the thread that holds the scope.
+struct InterpolationChoice {
+  bool planets = false;   // the planets (the Earth among them) and Pluto
+  bool moon = false;      // both lunar theories
+  bool nutation = false;
+};
+
+// What pays for a run whose epochs are stepDays apart (and whose rows search for events
+// around each epoch, with many positions a day): a fit costs its degree + 1 evaluations of
+// the complete series, 0.4 to 3 per day of its span. The Moon's (1.5 a day) and the
+// nutation's (1.9 a day) pay only with several epochs a day; the planets' with one every
+// few days. The choice changes the speed only.
+InterpolationChoice InterpolationFor(double stepDays, bool events);
+
+// Sets the choice of the current thread for its lifetime; the previous one comes back after.
+class InterpolationScope {
+ public:
+  explicit InterpolationScope(InterpolationChoice choice);
+  ~InterpolationScope();
+  InterpolationScope(const InterpolationScope&) = delete;
+  InterpolationScope& operator=(const InterpolationScope&) = delete;
+
+ private:
+  InterpolationChoice previous_;
+};
+
+const InterpolationChoice& ActiveInterpolation();
+
+class ChebyshevCache {
+ public:
+  // The session's cache.
+  static ChebyshevCache& Shared();
+
+  // A small number standing for a data folder (the fits of one folder's files are not
+  // those of another's).
+  int SourceId(const std::string& dataDirectory);
+
+  // The value of theory `key` of `source` at T (Julian centuries of TDB) from the fit of the
+  // span holding T, made with `direct` (3 values at a time; see ChebyshevFit::Fit) on first
+  // use. False when the key is not interpolated or its fit failed (a span reaching beyond
+  // the theory): the caller then evaluates directly.
+  bool Evaluate(int key, int source, double T, const std::function<bool(double t, double* values)>& direct,
+                double* values);
+
+  // Fits kept, and the bound past which the cache starts afresh.
+  size_t Size() const;
+  static constexpr size_t kMostSpans = 20000;
+  void Clear();
+
+ private:
+  using Span = std::shared_ptr<const ChebyshevFit>;
+  // A fit is entered before it is made, so that the threads of one run that need the same
+  // span wait for the one making it instead of making it again.
+  using Entry = std::shared_future<Span>;
+  Span Obtain(uint64_t id, const std::function<Span()>& make);
+
+  mutable std::mutex mutex_;
+  std::unordered_map<uint64_t, Entry> spans_;
+  std::vector<std::string> sources_;
+};
+
+}  // namespace orbitane

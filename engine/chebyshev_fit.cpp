@@ -1,0 +1,72 @@
+#include "engine/chebyshev_fit.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace orbitane {
+
+namespace {
+constexpr int kLanes = 4;
+static_assert(kChebyshevMaxComponents <= kLanes);
+}  // namespace
+
+bool ChebyshevFit::Fit(double start, double length, int degree, int components,
+                       const std::function<bool(double t, double* values)>& f) {
+  coefficients_.clear();
+  if (degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
+  const int n = degree + 1;
+  std::vector<double> samples(static_cast<size_t>(n) * components);
+  std::vector<double> angles(n);
+  for (int j = 0; j < n; ++j) {
+    angles[j] = std::numbers::pi * (j + 0.5) / n;
+    // x_j = cos(angle_j) runs from near +1 down to near -1.
+    const double t = start + 0.5 * length * (1.0 + std::cos(angles[j]));
+    if (!f(t, &samples[static_cast<size_t>(j) * components])) return false;
+  }
+  std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
+  for (int k = 0; k < n; ++k) {
+    double* ck = &c[static_cast<size_t>(k) * kLanes];
+    for (int j = 0; j < n; ++j) {
+      const double w = std::cos(k * angles[j]);
+      for (int i = 0; i < components; ++i) ck[i] += w * samples[static_cast<size_t>(j) * components + i];
+    }
+    const double scale = (k == 0 ? 1.0 : 2.0) / n;
+    for (int i = 0; i < components; ++i) ck[i] *= scale;
+  }
+  start_ = start;
+  length_ = length;
+  degree_ = degree;
+  components_ = components;
+  coefficients_ = std::move(c);
+  return true;
+}
+
+void ChebyshevFit::Evaluate(double t, double* values) const {
+  // Two pairs of lanes, each one register of the baseline instruction set, so that the
+  // recurrences stay in registers.
+  typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+  const double x = 2.0 * (t - start_) / length_ - 1.0;
+  const Pair twoX = {2.0 * x, 2.0 * x};
+  const double* c = coefficients_.data();
+  // Clenshaw, every component at once: b_k = c_k + 2x b_{k+1} - b_{k+2};
+  // value = c_0 + x b_1 - b_2.
+  Pair b1a = {}, b1b = {}, b2a = {}, b2b = {};
+  for (int k = degree_; k >= 1; --k) {
+    Pair ca, cb;
+    std::memcpy(&ca, c + static_cast<size_t>(k) * kLanes, sizeof ca);
+    std::memcpy(&cb, c + static_cast<size_t>(k) * kLanes + 2, sizeof cb);
+    // c_k - b_{k+2} is ready early: only the product waits for the previous step.
+    const Pair b0a = twoX * b1a + (ca - b2a);
+    const Pair b0b = twoX * b1b + (cb - b2b);
+    b2a = b1a;
+    b2b = b1b;
+    b1a = b0a;
+    b1b = b0b;
+  }
+  const double b1[kLanes] = {b1a[0], b1a[1], b1b[0], b1b[1]};
+  const double b2[kLanes] = {b2a[0], b2a[1], b2b[0], b2b[1]};
+  for (int i = 0; i < components_; ++i) values[i] = c[i] + x * b1[i] - b2[i];
+}
+
+}  // namespace orbitane

@@ -490,7 +490,8 @@ PhenomenaOutcome FindPhenomena(PositionEngine& engine, const std::string& dataDi
   }
   if (query.groups & kGroupMoon) step([&] { finder.MoonNodesAndDeclinations(); });
   for (const BodyRef& p : planets) step([&] { finder.Planet(p); });
-  for (const auto& [a, b] : pairs) step([&] { finder.Pair(a, b); });
+  // Not a structured binding: clang before 16 cannot capture one (the fuzz builds use clang).
+  for (const auto& pair : pairs) step([&] { finder.Pair(pair.first, pair.second); });
 
   std::stable_sort(phenomena.begin() + static_cast<std::ptrdiff_t>(first), phenomena.end(),
                    [](const Phenomenon& l, const Phenomenon& r) { return l.t < r.t; });

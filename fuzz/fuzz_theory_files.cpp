@@ -1,8 +1,8 @@
-// Theory data files (VSOP87B-N.dat, Elp2000.dat): short, long and random files load or are
-// refused without harm, and whatever loads runs through a whole calculation (positions,
-// physical quantities, rise and set) into formatted cells.
+// Theory data files (VSOP87B-N.dat, Elp2000.dat, ElpMpp02.dat): short, long and random
+// files load or are refused without harm, and whatever loads runs through a whole
+// calculation (positions, physical quantities, rise and set) into formatted cells.
 //
-// Input: byte 0 picks the file (0-7 a planet, 8 the Moon's series) and its shape (short:
+// Input: byte 0 picks the file (0-7 a planet, 8 and 9 the Moon's two theories) and its shape (short:
 // the bytes as they are; long: one size too many; exact size tiled with the bytes; exact
 // size of pseudo-random bytes seeded by them); byte 1 picks the request; the rest is the
 // content.
@@ -17,6 +17,8 @@
 #include "calculation/calculation_run.h"
 #include "calculation/doc_param.h"
 #include "engine/elp_layout.h"
+#include "engine/elp_mpp02_layout.h"
+#include "engine/elp_mpp02_theory.h"
 #include "engine/elp_theory.h"
 #include "engine/vsop_layout.h"
 #include "engine/vsop_theory.h"
@@ -27,6 +29,7 @@ using namespace orbitane;
 namespace {
 
 constexpr int kMoonFile = kVsopPlanetCount;
+constexpr int kMoonMpp02File = kVsopPlanetCount + 1;
 enum Shape { kShort, kLong, kTiled, kRandom };
 
 const int32_t kPlanetBodies[kVsopPlanetCount] = {kBodyMercury, kBodyVenus, kBodyEarth, kBodyMars,
@@ -73,8 +76,8 @@ std::vector<uint8_t> Content(Shape shape, size_t fullSize, const uint8_t* bytes,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const int file = data[0] % 9;
-  const auto shape = static_cast<Shape>((data[0] / 9) % 4);
+  const int file = data[0] % 10;
+  const auto shape = static_cast<Shape>((data[0] / 10) % 4);
   const uint8_t request = data[1];
   const uint8_t* bytes = data + 2;
   const size_t count = size - 2;
@@ -82,16 +85,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = DataFolder();
   for (int p = 0; p < kVsopPlanetCount; ++p) ::unlink((folder + VsopFileName(p)).c_str());
   ::unlink((folder + "Elp2000.dat").c_str());
+  ::unlink((folder + "ElpMpp02.dat").c_str());
 
-  const size_t fullSize = file == kMoonFile ? elp::kFileSize : VsopFileBytes(file);
+  const size_t fullSize = file == kMoonFile        ? elp::kFileSize
+                          : file == kMoonMpp02File ? elpmpp02::kFileSize
+                                                   : VsopFileBytes(file);
   const std::vector<uint8_t> content = Content(shape, fullSize, bytes, count);
-  const std::string name = file == kMoonFile ? std::string("Elp2000.dat") : VsopFileName(file);
+  const std::string name = file == kMoonFile        ? std::string("Elp2000.dat")
+                           : file == kMoonMpp02File ? std::string("ElpMpp02.dat")
+                                                    : VsopFileName(file);
   fuzz::WriteScratchFile("data/" + name, content.data(), content.size());
 
   // The loaders alone: a short file is refused; one of the fixed size loads.
   double t = 0.0;
   if (count >= 8) std::memcpy(&t, bytes, 8);
-  if (file == kMoonFile) {
+  if (file == kMoonMpp02File) {
+    ElpMpp02Theory mpp02;
+    const ElpMpp02Fit fit = (request & 1) ? ElpMpp02Fit::Llr : ElpMpp02Fit::De405;
+    const bool ready = mpp02.Ensure(folder, fit);
+    FUZZ_REQUIRE(ready == (content.size() == elpmpp02::kFileSize));
+    if (ready) {
+      mpp02.Evaluate(fit, true, t);
+      mpp02.Evaluate(fit, false, 0.5);
+      mpp02.EvaluateDistance(fit, -2.0);
+    }
+  } else if (file == kMoonFile) {
     ElpTheory elp;
     const bool loaded = elp.LoadElp(folder);
     FUZZ_REQUIRE(loaded == (content.size() == elp::kFileSize));
@@ -114,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A whole calculation with that file: one epoch, the request drawn from byte 1.
   COrbitaneDocParam param;
   param.bodyKind = kBodyKindSolarSystem;
-  param.bodyId = file == kMoonFile ? kBodyMoon : kPlanetBodies[file];
-  param.lunarTheory = kLunarElp2000;  // the Moon from the file written above
+  param.bodyId = file >= kMoonFile ? kBodyMoon : kPlanetBodies[file];
+  // The Moon from the file written above.
+  param.lunarTheory = file != kMoonMpp02File ? kLunarElp2000 : (request & 1) ? kLunarElpMpp02Llr : kLunarElpMpp02De405;
   if (file == 2 && (request & 0x80)) param.bodyId = kBodySun;
   param.centre = 1 + request % 3;
   param.coordinateType = 2 + (request / 3) % 4;

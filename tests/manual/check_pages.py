@@ -4,11 +4,16 @@ Markdown documents' pictures.
 
   check_pages.py links MANUAL_DIR          every link and picture of every page resolves: the
                                            file exists inside the manual, the #anchor exists in
-                                           it, nothing points to the network; the French and
-                                           English pages are the same set
+                                           it, nothing points to the network, what a page
+                                           loads (style sheet, pictures) is in its folder or
+                                           below (the desktop program's web view loads nothing
+                                           from a page's parent folder); the French and English
+                                           pages are the same set
   check_pages.py tidy MANUAL_DIR           every page passes `tidy -e` without errors
   check_pages.py markdown FILE...          every local picture and link of these Markdown files
                                            exists
+  check_pages.py help CLI MANUAL_DIR       the last line of `CLI --help` names the French and
+                                           English first pages of MANUAL_DIR, which exist
 Exit code 0 when all is well, 1 with the list of faults otherwise.
 """
 import html.parser
@@ -69,6 +74,8 @@ def check_links(root):
                 os.path.join(os.path.dirname(path), urllib.parse.unquote(target.path)))
             if not file.startswith(root + os.sep):
                 faults.append(f'{where}: hors du dossier du manuel')
+            elif tag != 'a' and not file.startswith(os.path.dirname(path) + os.sep):
+                faults.append(f'{where}: chargé hors du dossier de la page (la vue web ne le charge pas)')
             elif not os.path.isfile(file):
                 faults.append(f'{where}: fichier absent')
             elif target.fragment:
@@ -114,13 +121,34 @@ def check_markdown(files):
     return faults
 
 
+HELP_LINE = re.compile(r"^Manuel d'utilisation \(pages HTML\) : (.+) \(en anglais : (.+)\)$")
+
+
+def check_help(cli, root):
+    done = subprocess.run([cli, '--help'], capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        return [f'{cli} --help : code {done.returncode}']
+    match = HELP_LINE.match(done.stdout.rstrip('\n').splitlines()[-1])
+    if not match:
+        return [f'{cli} --help ne finit pas par la ligne du manuel : {done.stdout.splitlines()[-1]!r}']
+    faults = []
+    for lang, path in zip(('fr', 'en'), match.groups()):
+        expected = os.path.realpath(os.path.join(root, lang, 'index.html'))
+        if os.path.realpath(path) != expected:
+            faults.append(f'--help nomme {path} au lieu de {expected}')
+        elif not os.path.isfile(path):
+            faults.append(f'--help nomme {path}, qui n\'existe pas')
+    return faults
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ('links', 'tidy', 'markdown'):
+    if len(sys.argv) < 3 or sys.argv[1] not in ('links', 'tidy', 'markdown', 'help'):
         print(__doc__, file=sys.stderr)
         return 2
     what = sys.argv[1]
     faults = (check_links(sys.argv[2]) if what == 'links' else
-              check_tidy(sys.argv[2]) if what == 'tidy' else check_markdown(sys.argv[2:]))
+              check_tidy(sys.argv[2]) if what == 'tidy' else
+              check_help(sys.argv[2], sys.argv[3]) if what == 'help' else check_markdown(sys.argv[2:]))
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

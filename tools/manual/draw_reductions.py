@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the manual's diagram of the chain of reductions, one SVG per language.
 
-Usage: draw_reductions.py FOLDER  (writes FOLDER/reductions-fr.svg and reductions-en.svg)
+Usage: draw_reductions.py FOLDER  (writes FOLDER/fr/reductions.svg and FOLDER/en/reductions.svg)
 """
 import os
 import sys
@@ -79,7 +79,7 @@ def draw(lang):
 def main():
     folder = sys.argv[1]
     for lang in TEXTS:
-        path = os.path.join(folder, f'reductions-{lang}.svg')
+        path = os.path.join(folder, lang, 'reductions.svg')
         with open(path + '.tmp', 'w', encoding='utf-8') as f:
             f.write(draw(lang))
         os.replace(path + '.tmp', path)

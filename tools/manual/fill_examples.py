@@ -16,7 +16,8 @@ Modes:
   fill_examples.py --cli PATH --check FILE...         exit 1 and a diff when a file differs
   fill_examples.py --cli PATH --out DIR --root SRC FILE...
                                                       writes the filled files under DIR,
-                                                      at their paths relative to SRC
+                                                      at their paths relative to SRC, with
+                                                      their style sheet written into them
 Exit codes: 0 done (or no difference), 1 differences found, 2 a command failed or bad use.
 """
 import argparse
@@ -85,6 +86,18 @@ def comparable(text):
     return FULL_PRECISION.sub(lambda m: f'{float(m.group(0)):.10g}', text)
 
 
+STYLESHEET = re.compile(r'<link rel="stylesheet" href="([^"<>]+)">')
+
+
+def with_inline_style(path, text):
+    """The page's style sheet written into it: the desktop program's web view draws nothing of
+    a page whose style sheet it has not loaded, and it does not always load one from a file."""
+    def replace(match):
+        sheet = os.path.normpath(os.path.join(os.path.dirname(path), match.group(1)))
+        return '<style>\n' + read(sheet).rstrip('\n') + '\n</style>'
+    return STYLESHEET.sub(replace, text)
+
+
 def read(path):
     with open(path, encoding='utf-8') as f:
         return f.read()
@@ -133,7 +146,7 @@ def main():
                     sys.stdout.writelines(difflib.unified_diff(
                         text.splitlines(True), result.splitlines(True), path, path + ' (programme)'))
             elif options.out:
-                write(os.path.join(options.out, os.path.relpath(path, options.root)), result)
+                write(os.path.join(options.out, os.path.relpath(path, options.root)), with_inline_style(path, result))
             elif result != text:
                 write(path, result)
     except (CommandFailed, subprocess.TimeoutExpired, OSError) as error:

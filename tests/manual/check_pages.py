@@ -12,6 +12,8 @@ Markdown documents' pictures.
   check_pages.py tidy MANUAL_DIR           every page passes `tidy -e` without errors
   check_pages.py markdown FILE...          every local picture and link of these Markdown files
                                            exists
+  check_pages.py guide CLI GUIDE.md        the command line's guide names every option of
+                                           `CLI --help`
   check_pages.py help CLI MANUAL_DIR       the last line of `CLI --help` names the French and
                                            English first pages of MANUAL_DIR, which exist
 Exit code 0 when all is well, 1 with the list of faults otherwise.
@@ -141,14 +143,28 @@ def check_help(cli, root):
     return faults
 
 
+OPTION = re.compile(r'--[a-z][a-z-]*[a-z]')
+
+
+def check_guide(cli, guide):
+    done = subprocess.run([cli, '--help'], capture_output=True, text=True, timeout=60)
+    options = set(OPTION.findall(done.stdout))
+    with open(guide, encoding='utf-8') as f:
+        named = set(OPTION.findall(f.read()))
+    if len(options) < 20:
+        return [f'{cli} --help nomme trop peu d\'options : {sorted(options)}']
+    return [f'{guide} ne nomme pas {option}' for option in sorted(options - named)]
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ('links', 'tidy', 'markdown', 'help'):
+    if len(sys.argv) < 3 or sys.argv[1] not in ('links', 'tidy', 'markdown', 'help', 'guide'):
         print(__doc__, file=sys.stderr)
         return 2
     what = sys.argv[1]
     faults = (check_links(sys.argv[2]) if what == 'links' else
               check_tidy(sys.argv[2]) if what == 'tidy' else
-              check_help(sys.argv[2], sys.argv[3]) if what == 'help' else check_markdown(sys.argv[2:]))
+              check_help(sys.argv[2], sys.argv[3]) if what == 'help' else
+              check_guide(sys.argv[2], sys.argv[3]) if what == 'guide' else check_markdown(sys.argv[2:]))
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

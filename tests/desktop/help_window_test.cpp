@@ -1,6 +1,6 @@
 // The user's manual from the main window: F1 (a real key press through the X server's test
-// extension) and the "?" menu open the help window on the manual's first page, in the real
-// web view; a picture of the window is taken and must show a drawn page. A missing manual is
+// extension) and the "?" button's menu (clicked, its first item chosen with the keys) open
+// the help window on the manual's first page, in the real web view; a picture of the window is taken and must show a drawn page. A missing manual is
 // reported in French. ORBITANE_HELP_SHOT=<file.png> also keeps the picture (README, manual).
 #include <cstdlib>
 #include <set>
@@ -10,6 +10,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
@@ -114,6 +116,33 @@ TEST(HelpWindow, QuestionMarkMenuOffersHelpAndAbout) {
   CHelpWindow* first = CHelpWindow::Current();
   SendMenuCommand(help->GetId());
   EXPECT_EQ(CHelpWindow::Current(), first);
+  CloseHelp();
+}
+
+TEST(HelpWindow, QuestionMarkButtonShowsTheMenu) {
+  StartNewDocument();
+  CloseHelp();
+  Frame().Raise();
+  Pump(300);
+  // The menu is shown by the "?" click and holds the program until an item is chosen: the
+  // keys (down to the first item, then return) are pressed from a timer while it is shown,
+  // and Escape later closes it if it never took them.
+  wxUIActionSimulator keyboard;
+  wxTimer choose, escape;
+  choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    keyboard.Char(WXK_DOWN);
+    keyboard.Char(WXK_RETURN);
+  });
+  escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { keyboard.Char(WXK_ESCAPE); });
+  choose.StartOnce(1000);
+  escape.StartOnce(15000);
+  wxRibbonBarEvent click(wxEVT_RIBBONBAR_HELP_CLICK, Frame().Ribbon()->GetId());
+  click.SetEventObject(Frame().Ribbon());
+  Frame().Ribbon()->ProcessWindowEvent(click);
+  escape.Stop();
+  ASSERT_TRUE(PumpUntil([] { return CHelpWindow::Current() != nullptr; }, 20000))
+      << "the first item of the \"?\" menu opened no help window";
+  ExpectManualShown("button");
   CloseHelp();
 }
 

@@ -18,4 +18,8 @@ std::string CreditsPagePath(const ProgramSettings& settings) {
   return settings.PageDataFolder() + kCreditsPageName;
 }
 
+std::string ManualPagePath(const ProgramSettings& settings, const std::string& language) {
+  return settings.PageDataFolder() + kManualFolderName + language + "/index.html";
+}
+
 }  // namespace orbitane

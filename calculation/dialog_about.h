@@ -11,6 +11,7 @@ namespace orbitane {
 
 constexpr const char* kProductPageKey = "UrlProduct";
 constexpr const char* kCreditsPageName = "orbitane-credits.htm";
+constexpr const char* kManualFolderName = "manual/";
 
 // The product page address from the settings file that LoadSettings found; empty when the
 // file or the key is missing (the key is optional: it takes no part in the order of the
@@ -19,5 +20,9 @@ std::string ProductPageUrl(const ProgramSettings& settings);
 
 // programFolder + dataSubfolder + "orbitane-credits.htm".
 std::string CreditsPagePath(const ProgramSettings& settings);
+
+// The first page of the user's manual: programFolder + dataSubfolder +
+// "manual/<language>/index.html", language "fr" (the program's) or "en".
+std::string ManualPagePath(const ProgramSettings& settings, const std::string& language = "fr");
 
 }  // namespace orbitane

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calculation/dialog_about.h"
 #include "calculation/param_choices.h"
 #include "calculation/param_fields.h"
 #include "calculation/text_fill.h"
@@ -517,6 +518,10 @@ Champs de --set :)";
   text += "\n";
   for (const std::string& name : PublicFieldNames()) text += "  " + name + "\n";
   return text;
+}
+
+std::string ManualLine(const ProgramSettings& settings) {
+  return "\n" + FillString(19074, {ManualPagePath(settings, "fr"), ManualPagePath(settings, "en")}) + "\n";
 }
 
 }  // namespace orbitane::cli

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calculation/doc_param.h"
+#include "calculation/settings.h"
 #include "shell/cli/cli_when.h"
 
 namespace orbitane::cli {
@@ -64,6 +65,8 @@ bool ApplyOptions(const Options& options, COrbitaneDocParam& param, RunPlan* pla
 std::string HelpText();
 // --version.
 std::string VersionText();
+// The last line of --help: where the user's manual of the data folder is.
+std::string ManualLine(const ProgramSettings& settings);
 // --list NAME: the lines, or false with a message for an unknown list.
 bool ListLines(const std::string& name, std::vector<std::string>* lines, std::string* error);
 

@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(HelpText().c_str(), stdout);
+    ProgramSettings settings;
+    settings.SetProgramFolderFromExecutable();
+    settings.LoadSettings();
+    std::fputs((HelpText() + ManualLine(settings)).c_str(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDone : kExitFailed;
   }
   if (options.version) {

@@ -1,7 +1,9 @@
 #include "shell/desktop/main_frame.h"
 
+#include <memory>
 #include <string_view>
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
@@ -18,15 +20,18 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include "calculation/dialog_about.h"
 #include "calculation/doc_param.h"
 #include "calculation/calculation_run.h"
 #include "calculation/formatters.h"
 #include "calculation/dialog_iteration.h"
 #include "calculation/results_csv.h"
 #include "calculation/text_fill.h"
+#include "shell/desktop/help_window.h"
 #include "shell/desktop/message_box.h"
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_view.h"
+#include "shell/desktop/orbitane_app.h"
 #include "shell/desktop/output_wnd.h"
 #include "shell/desktop/progress_window.h"
 #include "shell/desktop/ribbon_icons.h"
@@ -115,10 +120,13 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   for (wxChoice* list : lists_) list->Bind(wxEVT_CHOICE, &CMainFrame::OnRibbonList, this);
   for (wxRibbonButtonBar* bar : {bodyBar_, epochBar_, otherBar_, calcBar_})
     bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
+  // The "?" button offers the manual and About; F1 opens the manual.
   ribbon_->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) {
-    wxCommandEvent about(wxEVT_MENU, kCmdAbout);
-    ProcessWindowEvent(about);
+    std::unique_ptr<wxMenu> menu(NewHelpMenu());
+    PopupMenu(menu.get(), ScreenToClient(wxGetMousePosition()));
   });
+  wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, kCmdHelp);
+  SetAcceleratorTable(wxAcceleratorTable(1, &help));
   Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, kFirstLook, kLastLook);
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Check(e.GetId() == g_applicationLook); }, kFirstLook,
        kLastLook);
@@ -128,6 +136,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
   Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, kCmdPrintSetup);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseDocument, this, kCmdClose);
   Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, kCmdAbout);
+  Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, kCmdHelp);
   Bind(wxEVT_MENU, &CMainFrame::OnExportResults, this, kCmdExportResults);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleCaptionBar(); }, kCmdCaptionBar);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ResetLayout(); }, kCmdResetLayout);
@@ -412,6 +421,15 @@ void CMainFrame::OnCloseDocument(wxCommandEvent&) {
   // One document at a time: closing it leaves a new one, after asking about changes.
   GetDocumentManager()->CreateNewDocument();
 }
+
+wxMenu* CMainFrame::NewHelpMenu() const {
+  auto* menu = new wxMenu;
+  menu->Append(kCmdHelp, Tx(9113) + "\tF1");
+  menu->Append(kCmdAbout, Tx(35160));
+  return menu;
+}
+
+void CMainFrame::OnHelp(wxCommandEvent&) { CHelpWindow::Show(this, ManualPagePath(TheApp().settings)); }
 
 void CMainFrame::OnAbout(wxCommandEvent&) {
   if (const AboutWindowRunner& about = GetAboutWindowRunner()) about(this);

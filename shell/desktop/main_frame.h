@@ -12,6 +12,7 @@
 #include "calculation/phenomena_run.h"
 
 class wxChoice;
+class wxMenu;
 class wxInfoBar;
 class wxRibbonBar;
 class wxRibbonButtonBar;
@@ -25,8 +26,8 @@ class COrbitaneView;
 class COutputWnd;
 
 // Command numbers of the main frame. The framework's standard commands (57602 close, 57606
-// to 57609 printing, 57664 About) are numbered 50000 lower: the toolkit's menu numbers
-// stop at 32767.
+// to 57609 printing, 57664 About, 57667 help) are numbered 50000 lower: the toolkit's menu
+// numbers stop at 32767.
 enum FrameCommand {
   kCmdBody = 1365,
   kCmdCentreList = 1370,
@@ -50,6 +51,7 @@ enum FrameCommand {
   kCmdQuickPrint = 7608,
   kCmdPrintPreview = 7609,
   kCmdAbout = 7664,
+  kCmdHelp = 7667,
   kCmdExportResults = 4501,
   kCmdResetLayout = 10292,
 };
@@ -87,6 +89,9 @@ class CMainFrame : public wxDocParentFrame {
   bool RestoreLayout(const wxString& saved);
   // The panes as at the first start ("Réinitialiser la disposition").
   void ResetLayout();
+  // The menu of the ribbon's "?" button: "Aide d'Orbitane" (kCmdHelp, also F1) and
+  // "À propos de Orbitane" (kCmdAbout). The caller owns it.
+  wxMenu* NewHelpMenu() const;
 
   static int ApplicationLook();
 
@@ -120,6 +125,7 @@ class CMainFrame : public wxDocParentFrame {
   void OnPrintSetup(wxCommandEvent& event);
   void OnCloseDocument(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  void OnHelp(wxCommandEvent& event);
   void OnExportResults(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
 

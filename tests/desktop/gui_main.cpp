@@ -2,7 +2,9 @@
 // has two modes used by the tests themselves and by the documentation:
 //   ORBITANE_GUI_PHASE=store-look|check-look with ORBITANE_GUI_LOOK=<n>: one start of the
 //     program that selects a style, or checks the style it started with (restart test);
-//   ORBITANE_SCREENSHOT=<file.png>: computes a series and saves the main window.
+//   ORBITANE_SCREENSHOT=<file.png>: computes a series and saves the main window; with
+//     ORBITANE_SCREENSHOT_SCENE=chart, the Sun's altitude and azimuth over a day with its
+//     rise and set, in a taller window, so that the page shows its chart (README).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +114,9 @@ int RunLookPhase(const std::string& phase, int look) {
 
 // Computes a short series and saves the main window as it stands on the screen.
 int TakeScreenshot(const std::string& path) {
-  Frame().SetSize(1240, 1060);
+  const char* scene = std::getenv("ORBITANE_SCREENSHOT_SCENE");
+  const bool chart = scene && std::string(scene) == "chart";
+  Frame().SetSize(1240, chart ? 1560 : 1060);
   Frame().Raise();
   Pump(500);
   COrbitaneDocParam p = Doc()->parameters;
@@ -120,6 +124,18 @@ int TakeScreenshot(const std::string& path) {
   p.iteration.step = 4;
   p.iteration.unit = 3;  // hours
   p.epoch = {2026, 12, 15, 20, 0, 0, 0, 1};
+  if (chart) {
+    p.bodyKind = kBodyKindSolarSystem;
+    p.bodyId = kBodySun;
+    p.centre = kCentreTopocentric;
+    p.coordinateType = kCoordHorizontal;
+    p.coordinateSystem = kSystemApparent;
+    p.timeScale = kScaleUtc;
+    p.computedValues.riseTransitSet = 1;
+    p.iteration.count = 9;
+    p.iteration.step = 3;
+    p.epoch = {2026, 12, 21, 0, 0, 0, 0, 1};
+  }
   Doc()->SetParameters(p);
   Frame().SyncRibbonFromDocument();
   for (int i = 0; i < 3; ++i) ClickRibbonButton(kCmdCalculate);

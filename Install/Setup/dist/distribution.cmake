@@ -29,6 +29,10 @@ function(orbitane_add_distribution)
     list(APPEND commands
       COMMAND ${CMAKE_COMMAND} -E copy ${ORBITANE_BIN_DIR}/Orbitane.ini ${package}/Orbitane.ini)
   endif()
+  # The user's manual is part of the data folder; it is built after the command line.
+  if(TARGET orbitane_manual)
+    list(APPEND depends orbitane_manual)
+  endif()
   list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORBITANE_DATA_DIR} ${package}/data)
   # The command line's manual page and bash completion, installed beside the programs.
   if(TARGET orbitane-cli)

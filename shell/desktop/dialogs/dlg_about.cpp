@@ -1,5 +1,7 @@
 #include "shell/desktop/dialogs/dlg_about.h"
 
+#include <sys/stat.h>
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
@@ -11,6 +13,7 @@
 #include "calculation/dialog_about.h"
 #include "shell/desktop/orbitane_app.h"
 #include "shell/desktop/ribbon_icons.h"
+#include "shell/desktop/unavailable_page_view.h"
 #include "shell/desktop/wx_text.h"
 
 namespace orbitane {
@@ -56,9 +59,17 @@ CDlgAbout::CDlgAbout(wxWindow* parent) : wxDialog(parent, wxID_ANY, Tx(35160)) {
 
 CDlgCredits::CDlgCredits(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, Tx(35165), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  // A missing page shows the browser's own error page.
-  const wxString page = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(CreditsPagePath(TheApp().settings))));
-  browser_ = wxWebView::New(this, kBrowserId, page, wxDefaultPosition, ConvertDialogToPixels(wxSize(302, 147)));
+  // A missing page gives way to the local French page, never the engine's own error page.
+  const ProgramSettings& settings = TheApp().settings;
+  const std::string path = CreditsPagePath(settings);
+  browser_ = wxWebView::New(this, kBrowserId, wxWebViewDefaultURLStr, wxDefaultPosition,
+                            ConvertDialogToPixels(wxSize(302, 147)));
+  ReplaceErrorPages(browser_, settings, kTextCreditsUnavailable);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    ShowUnavailablePage(browser_, settings, kTextCreditsUnavailable, PageFailure::kFileMissing);
+  else
+    browser_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
   auto* all = new wxBoxSizer(wxVERTICAL);
   all->Add(browser_, 1, wxEXPAND | wxALL, 10);
   all->Add(OkRow(this, nullptr), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

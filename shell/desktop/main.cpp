@@ -1,4 +1,14 @@
 // The desktop program orbitane.
 #include "shell/desktop/orbitane_app.h"
 
-wxIMPLEMENT_APP(orbitane::COrbitaneApp);
+namespace {
+
+// The program as started by the user: one per user, a later start hands its document over.
+class COrbitaneProgram : public orbitane::COrbitaneApp {
+ public:
+  COrbitaneProgram() { handOverToRunningProgram = true; }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP(COrbitaneProgram);

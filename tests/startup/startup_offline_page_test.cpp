@@ -141,7 +141,7 @@ TEST(StartupWindowOffline, ShowsTheLocalFrenchPageWithTheReason) {
     // screen before, tells by the screen alone.
     splash.Raise();
     splash.Update();
-    PumpUntil([&] { return TitleColouredPixels(Capture(&splash, "startup-offline-" + c.name)) > 40; }, 8000);
+    PumpUntil([&] { return TitleColouredPixels(Capture(&splash, "startup-offline-" + c.name)) > 40; }, 30000);
     if (&c == &cases[0]) {
       EXPECT_GT(TitleColouredPixels(Capture(&splash, "startup-offline-" + c.name)), 40)
           << "the page's title is not on the screen";

@@ -2,6 +2,11 @@
 // output pane, dialogs hook, styles.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/stattext.h>
+
+#include <functional>
 #include <wx/config.h>
 #include <wx/infobar.h>
 #include <wx/statusbr.h>
@@ -11,6 +16,7 @@
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/output_wnd.h"
+#include "shell/desktop/ribbon_contrast.h"
 #include "shell/desktop/visual_style.h"
 #include "shell/desktop/window_hooks.h"
 #include "tests/desktop/gui_harness.h"
@@ -219,6 +225,40 @@ TEST_F(MainWindow, StyleMenuStoresTheLook) {
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 217);
   SendMenuCommand(215);
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 215);
+}
+
+// Every style's ribbon texts on what they are drawn on, as the art draws them: at least the
+// contrast of level AA; the lists' captions ("Repère", "Coordonnées") likewise.
+TEST_F(MainWindow, EveryStyleHasReadableRibbonTexts) {
+  auto rgb = [](const wxColour& c) {
+    return (static_cast<Rgb>(c.Red()) << 16) | (static_cast<Rgb>(c.Green()) << 8) | c.Blue();
+  };
+  const int before = CMainFrame::ApplicationLook();
+  for (int look = kFirstLook; look <= kLastLook; ++look) {
+    SCOPED_TRACE(look);
+    SendMenuCommand(look);
+    wxRibbonArtProvider* art = Frame().Ribbon()->GetArtProvider();
+    for (const RibbonLabelOnBackgrounds& pair : RibbonLabelPairs())
+      for (int background : pair.backgrounds)
+        EXPECT_GE(ContrastRatio(rgb(art->GetColour(pair.label)), rgb(art->GetColour(background))), kReadableContrast)
+            << "label " << pair.label << " " << art->GetColour(pair.label).GetAsString(wxC2S_HTML_SYNTAX) << " on " << background << " " << art->GetColour(background).GetAsString(wxC2S_HTML_SYNTAX);
+    int captions = 0;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr && text->GetName() == "ribbon-label") {
+          ++captions;
+          EXPECT_GE(ContrastRatio(rgb(text->GetForegroundColour()),
+                                  rgb(art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR))),
+                    kReadableContrast)
+              << text->GetLabel();
+        }
+        visit(child);
+      }
+    };
+    visit(Frame().Ribbon());
+    EXPECT_EQ(captions, 2);
+  }
+  SendMenuCommand(before);
 }
 
 TEST_F(MainWindow, CaptionBarToggles) {

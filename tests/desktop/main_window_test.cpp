@@ -5,6 +5,7 @@
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/stattext.h>
+#include <wx/webview.h>
 
 #include <functional>
 #include <wx/config.h>
@@ -98,6 +99,38 @@ TEST_F(MainWindow, CalculateFillsThePageAndWritesOneLinePerRun) {
   EXPECT_NE(page.find("class=\"st4\""), std::string::npos);
   EXPECT_NE(page.find(results[1][4]), std::string::npos);  // the distance cell
   EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8("Prêt"));
+}
+
+// In a window of usual size the results lie below the parameters: after "Calcule !" the page
+// shows them (the top of the results table is inside the view), asked of the page itself.
+TEST_F(MainWindow, CalculateScrollsThePageToTheResults) {
+  const wxSize size = Frame().GetSize();
+  Frame().SetSize(1000, 620);
+  wxWebView* page = Frame().Browser();
+  ClickRibbonButton(kCmdCalculate);
+  auto resultsTop = [page]() -> long {
+    wxString top;
+    if (!page->RunScript("var t = document.getElementById('resultats');"
+                         "t ? String(Math.round(t.getBoundingClientRect().top)) : 'none'",
+                         &top))
+      return -1000000;
+    long value = -1000000;
+    top.ToLong(&value);
+    return value;
+  };
+  auto viewHeight = [page]() -> long {
+    wxString height;
+    long value = 0;
+    if (page->RunScript("String(window.innerHeight)", &height)) height.ToLong(&value);
+    return value;
+  };
+  const bool shown = test::PumpUntil([&] {
+    const long top = resultsTop();
+    return !page->IsBusy() && top >= 0 && top < viewHeight() - 40;
+  });
+  EXPECT_TRUE(shown) << "waited for the results table inside the view: its top at " << resultsTop()
+                     << " px, the view " << viewHeight() << " px high";
+  Frame().SetSize(size);
 }
 
 TEST_F(MainWindow, AFailingRunWarnsAndStillRendersAndTimes) {

@@ -53,10 +53,13 @@ std::string DesktopEntryText(const DesktopEntry& entry) {
   text += "Name=" + EscapeValue(entry.name) + "\n";
   text += "Comment=" + EscapeValue(entry.name) + "\n";
   // Exec is itself a string value: the quoted argument is escaped once more.
-  text += "Exec=" + EscapeValue(QuoteExecArgument(entry.target)) + "\n";
+  std::string exec = QuoteExecArgument(entry.target);
+  if (!entry.mimeType.empty()) exec += " %f";
+  text += "Exec=" + EscapeValue(exec) + "\n";
   text += "Path=" + EscapeValue(FolderOf(entry.target)) + "\n";
   if (!entry.icon.empty()) text += "Icon=" + EscapeValue(entry.icon) + "\n";
   text += "Terminal=false\n";
+  if (!entry.mimeType.empty()) text += "MimeType=" + EscapeValue(entry.mimeType) + ";\n";
   return text;
 }
 

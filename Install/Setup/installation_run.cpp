@@ -2,6 +2,7 @@
 
 #include "Install/Setup/folder_path.h"
 #include "Install/Setup/install_progress.h"
+#include "Install/Setup/shared_files.h"
 #include "common/ini_file.h"
 #include "platform/desktop_entry.h"
 #include "platform/process.h"
@@ -74,14 +75,15 @@ std::string ShortcutProgramsFolder() {
 }
 
 bool MakeShortcut(const std::string& target, const std::string& name, const std::string& groupName,
-                  CxRecordInstall* record) {
+                  CxRecordInstall* record, const std::string& mimeType, const std::string& icon) {
   const std::string programs = ShortcutProgramsFolder();
   const std::string group = WithTrailingSlash(programs + groupName);
   // The group's folder is never a link: the entries would be written wherever it leads.
   if (!IsExistingFolder(programs) && !CreateFolderPath(programs, record)) return false;
   if (!CreateFolderBelow(programs, group, record)) return false;
   const std::string file = group + name + ".desktop";
-  if (!WriteDesktopEntry(file, DesktopEntry{name, target, IconFor(target)})) return false;
+  if (!WriteDesktopEntry(file, DesktopEntry{name, target, icon.empty() ? IconFor(target) : icon, mimeType}))
+    return false;
   if (record != nullptr) record->RecordFile(file);
   return true;
 }
@@ -166,11 +168,21 @@ bool InstallationRun::Run(const SetupScript& script, InstallProgress* progress) 
 
   // 6. The two menu entries.
   if (going()) {
-    bool ok = MakeShortcut(folder + script.appShortcutTarget, script.appShortcutName, script.groupName, &record_);
+    bool ok = MakeShortcut(folder + script.appShortcutTarget, script.appShortcutName, script.groupName, &record_,
+                           script.mimeType, script.appIcon);
     ok = ok && MakeShortcut(folder + script.uninstallShortcutTarget, script.uninstallShortcutName,
                             script.groupName, &record_);
     if (!ok) failed = true;
     store();
+  }
+
+  // The file type and the icons in the shared data folder beside the menus; the desktop's
+  // databases are refreshed even after a failure part way, so they match what is there.
+  if (going() && !script.sharedFolder.empty()) {
+    const std::string data = DataFolderOfPrograms(ShortcutProgramsFolder());
+    if (data.empty() || !InstallSharedFiles(folder + script.sharedFolder, data, &record_)) failed = true;
+    store();
+    if (!data.empty()) RefreshSharedData(data);
   }
 
   // 7. The settings file.

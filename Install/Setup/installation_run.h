@@ -1,6 +1,7 @@
 // The installation run: create the install folder, copy the package, register the
 // software and its uninstaller, make the menu shortcuts, write the installation
-// identifier into the settings file, store the install record and show the menu group.
+// identifier into the settings file, place the file type and icons in the shared data folder,
+// store the install record and show the menu group.
 // Nothing is undone after a failure or a cancel; the record is written before the copy and
 // after every step, so the uninstaller can remove whatever a failed run left.
 #pragma once
@@ -77,9 +78,10 @@ bool WriteRegistryValue(Registry& registry, const std::string& keyPath, const st
                         const std::string& text, CxRecordInstall* record);
 
 // Makes the menu entry groupName/name.desktop for `target` in the Programs folder,
-// creating (and recording) the group folders, and records the entry file.
+// creating (and recording) the group folders, and records the entry file. `mimeType`, when
+// given, is the type of documents the entry opens; `icon`, when given, its theme icon.
 bool MakeShortcut(const std::string& target, const std::string& name, const std::string& groupName,
-                  CxRecordInstall* record);
+                  CxRecordInstall* record, const std::string& mimeType = {}, const std::string& icon = {});
 
 // The Programs folder used for shortcuts (for all users when root), ending with '/'.
 std::string ShortcutProgramsFolder();

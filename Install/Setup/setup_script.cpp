@@ -76,6 +76,14 @@ bool ReadSetupScript(const std::string& moduleFolder, SetupScript* script) {
     if (key.field == &s.installFolder) s.installFolder = ExpandDefaultDir(s.installFolder, ProgramFilesFolder());
   }
   s.writeInstallId = installId != "0";
+  ini.GetValue("Share", "Desktop", &s.sharedFolder);
+  ini.GetValue("MimeType", "Desktop", &s.mimeType);
+  ini.GetValue("Icon", "Desktop", &s.appIcon);
+  // The shared files are taken from inside the install folder only.
+  if (!s.sharedFolder.empty()) {
+    s.sharedFolder = WithTrailingSlash(s.sharedFolder);
+    if (s.sharedFolder[0] == '/' || ("/" + s.sharedFolder).find("/../") != std::string::npos) return false;
+  }
   *script = std::move(s);
   return true;
 }

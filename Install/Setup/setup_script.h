@@ -21,12 +21,19 @@ struct SetupScript {
   std::string appShortcutTarget;        // [ShortcutAppli] Cmd, relative to the install folder
   std::string uninstallShortcutName;    // [ShortcutUncoil] Name
   std::string uninstallShortcutTarget;  // [ShortcutUncoil] Cmd
+  // Optional: the desktop's conventions around the application's menu entry.
+  std::string sharedFolder;  // [Desktop] Share: package folder laid out like a data folder
+                             // (mime/packages, icons/hicolor), relative to the install folder
+  std::string mimeType;      // [Desktop] MimeType: documents the application opens (its entry
+                             // then takes a file)
+  std::string appIcon;       // [Desktop] Icon: the theme icon name of the application's entry
 };
 
 // Name of the script file in setup's folder.
 inline constexpr char kSetupScriptName[] = "Setup.ini";
 
-// Reads moduleFolder + "Setup.ini" into `script` (every key is required). False when the
+// Reads moduleFolder + "Setup.ini" into `script` (every key is
+// required but those of [Desktop]). False when the
 // script is missing, is a folder, cannot be read or lacks a key.
 bool ReadSetupScript(const std::string& moduleFolder, SetupScript* script);
 

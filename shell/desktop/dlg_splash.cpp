@@ -7,6 +7,7 @@
 #include <wx/webview.h>
 
 #include "calculation/settings.h"
+#include "shell/desktop/unavailable_page_view.h"
 #include "shell/desktop/window_hooks.h"
 #include "shell/desktop/wx_text.h"
 #include "update/startup_window_content.h"
@@ -22,8 +23,13 @@ CDlgSplash::CDlgSplash(wxWindow* parent, int status, const ProgramSettings& sett
   statusLine_ = new wxStaticText(this, kStatusId, wxString::FromUTF8(content.statusText));
   browser_ = wxWebView::New(this, kBrowserId, wxWebViewDefaultURLStr, wxDefaultPosition,
                             ConvertDialogToPixels(wxSize(302, 133)));
-  // An empty or unreachable address leaves the browser's own error page.
-  browser_->LoadURL(wxString::FromUTF8(startPageAddress_));
+  // An unreachable page, or one the server answers with an error, gives way to the local
+  // French page of the data folder, never the engine's own (English) error page.
+  ReplaceErrorPages(browser_, settings, kTextStartPageUnavailable);
+  if (settings.startPageUrl.empty())
+    ShowUnavailablePage(browser_, settings, kTextStartPageUnavailable, PageFailure::kNoAddress);
+  else
+    browser_->LoadURL(wxString::FromUTF8(startPageAddress_));
 
   // The link opens its address in the user's web browser by itself. Without an address it
   // has nowhere to go: it is shown, but disabled.

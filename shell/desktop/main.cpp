@@ -3,7 +3,17 @@
 
 #include "shell/desktop/orbitane_app.h"
 
-wxIMPLEMENT_APP_NO_MAIN(orbitane::COrbitaneApp);
+namespace {
+
+// The program as started by the user: one per user, a later start hands its document over.
+class COrbitaneProgram : public orbitane::COrbitaneApp {
+ public:
+  COrbitaneProgram() { handOverToRunningProgram = true; }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(COrbitaneProgram);
 
 int main(int argc, char** argv) {
   orbitane::COrbitaneApp::SetAsideUnreadableArguments(argc, argv);

@@ -347,7 +347,9 @@ void CMainFrame::Calculate() {
                                        ? EngineStatusMessage(outcome.status, ActiveDocument()->parameters)
                                        : EngineStatusMessage(outcome.status)),
                 this);
-  view->RenderPage();
+  // The results are below the parameters, out of sight in a window of usual size: the page
+  // opens on them.
+  view->RenderPage("resultats");
   ShowStatusText(124);
   const double operationMs = operation.ElapsedMs();
   if (outcome.interrupted)

@@ -13,6 +13,7 @@
 #include <wx/toolbar.h>
 
 #include "shell/desktop/main_frame.h"
+#include "shell/desktop/ribbon_contrast.h"
 #include "shell/desktop/ribbon_icons.h"
 #include "shell/desktop/ribbon_lists.h"
 #include "shell/desktop/visual_style.h"
@@ -40,8 +41,18 @@ void AddSmallButton(wxRibbonButtonBar* bar, int id, const wxString& label, Ribbo
   bar->SetButtonMinSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
 }
 
+// The lists' captions take the colour of the ribbon's page texts.
+void ColourRibbonCaptions(wxWindow* window, const wxColour& colour) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->GetName() == "ribbon-label") child->SetForegroundColour(colour);
+    ColourRibbonCaptions(child, colour);
+  }
+}
+
 wxStaticText* MakeLabel(wxWindow* parent, int textId) {
-  return new wxStaticText(parent, wxID_ANY, Tx(textId));
+  auto* label = new wxStaticText(parent, wxID_ANY, Tx(textId));
+  label->SetName("ribbon-label");  // coloured with the ribbon's labels (ApplyReadableLabels)
+  return label;
 }
 
 }  // namespace
@@ -182,6 +193,10 @@ void CMainFrame::ApplyRibbonArt(int look) {
   else
     ribbon_->GetArtProvider()->SetColourScheme(colour(style.primary), colour(style.secondary),
                                                colour(style.tertiary));
+  // Labels in black or white, whichever reads on the style's backgrounds; the lists'
+  // captions are the page's texts too.
+  const wxColour text = ApplyReadableLabelColours(ribbon_->GetArtProvider());
+  ColourRibbonCaptions(ribbon_, text);
   ribbon_->Refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -44,6 +45,21 @@ std::string MakePrivatePageFolder() {
   return pattern + "/";
 }
 
+// Name of the socket of the running program in the user's runtime folder.
+constexpr char kInstanceSocketName[] = "orbitane";
+// How long a later start waits for the running program to take its request.
+constexpr int kHandOverTimeoutMs = 5000;
+
+// True while a dialog is being answered: a document opened under it would change what the
+// dialog edits. The start-up window edits nothing.
+bool ADialogIsOpen() {
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog != nullptr && dialog->IsModal() && dynamic_cast<CDlgSplash*>(dialog) == nullptr) return true;
+  }
+  return false;
+}
+
 // Text ids of the refusal to start without the private folder, and of a file name that is
 // not UTF-8.
 constexpr int kTextNoPrivateFolder = 10290;
@@ -76,6 +92,7 @@ void RemovePageFolder(const std::string& folder) {
 // from the signal itself, so removing files is safe here.
 void EndOnSignal(int signal) {
   RemovePageFolder(TheApp().PageFolder());
+  TheApp().StopHandOvers();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -144,6 +161,22 @@ bool COrbitaneApp::OnInit() {
   BindInternetLibrary();
   if (!wxApp::OnInit()) return false;  // parses the command line
 
+  // Another Orbitane of this user runs: it takes the document and comes to the front, and
+  // this start ends there, before the update check and before any window.
+  const std::string instanceSocket = handOverToRunningProgram ? InstanceSocketPath(kInstanceSocketName) : "";
+  if (!instanceSocket.empty()) {
+    std::string request;
+    if (!documentToOpen_.empty()) {
+      wxFileName document(documentToOpen_);
+      document.MakeAbsolute();
+      request = document.GetFullPath().utf8_string();
+    }
+    if (HandOverToRunningInstance(instanceSocket, request, kHandOverTimeoutMs) == HandOverResult::kDelivered) {
+      handedOver_ = true;
+      return true;
+    }
+  }
+
   // A folder set beforehand (tests run from their own folder) is kept.
   if (settings.programFolder.empty()) settings.SetProgramFolderFromExecutable();
   settings.LoadSettings();  // a missing or incomplete file is not reported
@@ -178,6 +211,12 @@ bool COrbitaneApp::OnInit() {
   frame->Show(true);
   for (const std::string& name : std::exchange(UnreadableArguments(), {}))
     ShowWarning(wxString::Format(Tx(kTextNameNotUtf8), wxString::FromUTF8(name)), frame);
+  // From now on a later start hands its document over to this window.
+  requestTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ProcessHandedOverRequests(); });
+  if (!instanceSocket.empty())
+    instanceChannel_.Listen(instanceSocket, [this](const std::string& request) {
+      CallAfter([this, request] { TakeHandedOverRequest(request); });
+    });
   if (showStartupWindow) {
     CDlgSplash splash(frame, updateStatus, settings);
     splash.ShowModal();
@@ -185,7 +224,49 @@ bool COrbitaneApp::OnInit() {
   return true;
 }
 
+int COrbitaneApp::OnRun() {
+  // A start that handed its document over has nothing more to do.
+  return handedOver_ ? 0 : wxApp::OnRun();
+}
+
+void COrbitaneApp::TakeHandedOverRequest(const std::string& request) {
+  handedOverRequests_.push_back(request);
+  ProcessHandedOverRequests();
+}
+
+void COrbitaneApp::ProcessHandedOverRequests() {
+  if (takingRequest_ || docManager_ == nullptr) return;
+  if (ADialogIsOpen()) {
+    requestTimer_.StartOnce(300);
+    return;
+  }
+  takingRequest_ = true;
+  while (!handedOverRequests_.empty()) {
+    const std::string next = handedOverRequests_.front();
+    handedOverRequests_.pop_front();
+    // Only a full path of a file name: anything else in a request is ignored.
+    if (!next.empty() && next[0] == '/' && next.find('\0') == std::string::npos) {
+      // As from the command line: a file that cannot be read is reported and a new
+      // document follows; an unsaved document is asked about first.
+      if (!docManager_->CreateDocument(wxString::FromUTF8(next), wxDOC_SILENT) &&
+          docManager_->GetCurrentDocument() == nullptr)
+        docManager_->CreateNewDocument();
+    }
+  }
+  takingRequest_ = false;
+  if (auto* frame = dynamic_cast<wxTopLevelWindow*>(GetTopWindow())) {
+    frame->Iconize(false);
+    frame->Show(true);
+    frame->Raise();
+    frame->RequestUserAttention();
+  }
+}
+
+void COrbitaneApp::StopHandOvers() { instanceChannel_.Stop(); }
+
 int COrbitaneApp::OnExit() {
+  StopHandOvers();
+  requestTimer_.Stop();
   delete docManager_;
   docManager_ = nullptr;
   engine_.reset();

@@ -3,12 +3,15 @@
 // (window layout and visual style) through wxConfig.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include "calculation/settings.h"
+#include "platform/instance_channel.h"
 
 class wxDocManager;
 
@@ -22,6 +25,7 @@ class COrbitaneApp : public wxApp {
   ~COrbitaneApp() override;
 
   bool OnInit() override;
+  int OnRun() override;
   int OnExit() override;
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
@@ -42,12 +46,28 @@ class COrbitaneApp : public wxApp {
   // The start-up window after the main window; tests that drive the main window turn it off.
   bool showStartupWindow = true;
   bool hiColorIcons = true;
+  // One program per user: a start while another runs hands its document over and ends. The
+  // program itself turns it on; tests that run the application in-process leave it off.
+  bool handOverToRunningProgram = false;
+
+  // A request handed over by a later start: opens the document (an absolute path; empty for
+  // none) and brings the main window to the front. Waits while a dialog is being answered.
+  void TakeHandedOverRequest(const std::string& request);
+  // Later starts no longer find this program (at exit); its socket goes.
+  void StopHandOvers();
 
  private:
+  void ProcessHandedOverRequests();
+
   std::unique_ptr<PositionEngine> engine_;
   wxDocManager* docManager_ = nullptr;
   wxString documentToOpen_;
   std::string pageFolder_;
+  InstanceChannel instanceChannel_;
+  bool handedOver_ = false;
+  std::deque<std::string> handedOverRequests_;
+  bool takingRequest_ = false;
+  wxTimer requestTimer_;
 };
 
 // The running application object.

@@ -51,11 +51,13 @@ void COrbitaneView::RebuildPage() {
   RenderPage();
 }
 
-void COrbitaneView::RenderPage() {
+void COrbitaneView::RenderPage(const char* anchor) {
   if (!initialised_) return;
   // Failures are not reported: a missing template gives an empty page.
   orbitane::RenderPage(pageData_, templatePath_, tempFolder_, tempFileName_);
-  if (browser_) browser_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath()))));
+  wxString url = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath())));
+  if (anchor != nullptr) url += "#" + wxString::FromUTF8(anchor);
+  if (browser_) browser_->LoadURL(url);
 }
 
 CalculationOutcome COrbitaneView::RunCalculation(const EpochCallback& onEpoch) {

@@ -33,8 +33,9 @@ class COrbitaneView : public wxView {
   void InitialUpdate();
   // Parameter section from the record, results emptied, page rendered.
   void RebuildPage();
-  // Writes the page from the page data into the temporary file and shows it.
-  void RenderPage();
+  // Writes the page from the page data into the temporary file and shows it, scrolled to
+  // the element of id `anchor` when one is given.
+  void RenderPage(const char* anchor = nullptr);
   // Runs the document's series of epochs into the results table and the chart; onEpoch
   // is called between epochs and may stop the run.
   CalculationOutcome RunCalculation(const EpochCallback& onEpoch = {});

@@ -96,7 +96,10 @@ wxBitmap DrawRibbonIcon(RibbonIcon icon, int size) {
         gc.StrokeLine(s / 2, s / 2, s * 0.72, s / 2);
         break;
       }
-      case RibbonIcon::kIterations: {  // a series of ticks
+      case RibbonIcon::kIterations: {  // a series of ticks, on a light plate that reads on every style
+        gc.SetBrush(wxBrush(wxColour(250, 250, 240)));
+        gc.DrawRoundedRectangle(s * 0.04, s * 0.1, s * 0.92, s * 0.8, s * 0.12);
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
         for (int i = 0; i < 4; ++i) {
           const double x = s * (0.15 + 0.23 * i);
           gc.StrokeLine(x, s * 0.2, x, s * 0.8);
@@ -119,6 +122,8 @@ wxBitmap DrawRibbonIcon(RibbonIcon icon, int size) {
       case RibbonIcon::kAdvanced:
       case RibbonIcon::kPreferences: {  // sliders
         const bool advanced = icon == RibbonIcon::kAdvanced;
+        gc.SetBrush(wxBrush(wxColour(250, 250, 240)));  // a light plate that reads on every style
+        gc.DrawRoundedRectangle(s * 0.02, s * 0.04, s * 0.96, s * 0.92, s * 0.12);
         gc.SetBrush(wxBrush(advanced ? wxColour(90, 140, 210) : wxColour(110, 170, 90)));
         for (int i = 0; i < 3; ++i) {
           const double y = s * (0.22 + 0.28 * i);

@@ -1,5 +1,8 @@
 #include "shell/desktop/visual_style.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orbitane {
 
 bool IsLook(int look) { return look >= kFirstLook && look <= kLastLook; }
@@ -18,6 +21,49 @@ VisualStyle VisualStyleOf(int look) {
     case 218: return {false, 0xC9E4E4, 0xFFC84A, 0x5F9EA0};    // aqua
     default: return {false, 0x4A4A4A, 0xFFC84A, 0x2B2B2B};     // black
   }
+}
+
+namespace {
+
+// sRGB channel (0–255) to linear light.
+double Linear(unsigned channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(Rgb rgb) {
+  return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+}
+
+}  // namespace
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadableTextColour(std::initializer_list<Rgb> backgrounds) {
+  double black = 21, white = 21;
+  for (Rgb background : backgrounds) {
+    black = std::min(black, ContrastRatio(0x000000, background));
+    white = std::min(white, ContrastRatio(0xFFFFFF, background));
+  }
+  return white > black ? 0xFFFFFF : 0x000000;
+}
+
+Rgb BackgroundWithContrast(Rgb background, Rgb text, double ratio) {
+  const bool darker = ContrastRatio(text, 0x000000) > ContrastRatio(text, 0xFFFFFF);
+  const int target = darker ? 0 : 255;
+  for (int step = 0; step <= 20; ++step) {
+    const double t = step / 20.0;
+    Rgb moved = 0;
+    for (int shift : {16, 8, 0}) {
+      const int c = static_cast<int>((background >> shift) & 0xFF);
+      moved |= static_cast<Rgb>(std::lround(c + (target - c) * t)) << shift;
+    }
+    if (ContrastRatio(text, moved) >= ratio) return moved;
+  }
+  return darker ? 0x000000 : 0xFFFFFF;
 }
 
 }  // namespace orbitane

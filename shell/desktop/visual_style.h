@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace orbitane {
 
@@ -30,5 +31,17 @@ bool IsLook(int look);
 int NormalisedLook(int stored);
 // How the ribbon draws a style; any number outside 210–218 draws as the default style.
 VisualStyle VisualStyleOf(int look);
+
+// Contrast ratio of two colours as the Web Content Accessibility Guidelines 2 define it,
+// (L1 + 0.05) / (L2 + 0.05) of their relative luminances: 1 (same) to 21 (black on white).
+double ContrastRatio(Rgb a, Rgb b);
+// Level AA for normal text.
+constexpr double kReadableContrast = 4.5;
+// Text colour for labels drawn on all of `backgrounds` (the stops of a gradient): black or
+// white, whichever keeps the better worst contrast.
+Rgb ReadableTextColour(std::initializer_list<Rgb> backgrounds);
+// The background moved away from the text's colour (darker under white text, lighter under
+// black) just far enough for the contrast `ratio`; unchanged when it has it already.
+Rgb BackgroundWithContrast(Rgb background, Rgb text, double ratio = kReadableContrast);
 
 }  // namespace orbitane

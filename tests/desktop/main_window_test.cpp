@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/choice.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/stattext.h>
+#include <wx/webview.h>
+
+#include <functional>
 #include <wx/config.h>
 #include <wx/infobar.h>
 #include <wx/statusbr.h>
@@ -14,6 +20,7 @@
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/output_wnd.h"
+#include "shell/desktop/ribbon_contrast.h"
 #include "shell/desktop/visual_style.h"
 #include "shell/desktop/window_hooks.h"
 #include "tests/desktop/gui_harness.h"
@@ -95,6 +102,38 @@ TEST_F(MainWindow, CalculateFillsThePageAndWritesOneLinePerRun) {
   EXPECT_NE(page.find("class=\"st4\""), std::string::npos);
   EXPECT_NE(page.find(results[1][4]), std::string::npos);  // the distance cell
   EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8("Prêt"));
+}
+
+// In a window of usual size the results lie below the parameters: after "Calcule !" the page
+// shows them (the top of the results table is inside the view), asked of the page itself.
+TEST_F(MainWindow, CalculateScrollsThePageToTheResults) {
+  const wxSize size = Frame().GetSize();
+  Frame().SetSize(1000, 620);
+  wxWebView* page = Frame().Browser();
+  ClickRibbonButton(kCmdCalculate);
+  auto resultsTop = [page]() -> long {
+    wxString top;
+    if (!page->RunScript("var t = document.getElementById('resultats');"
+                         "t ? String(Math.round(t.getBoundingClientRect().top)) : 'none'",
+                         &top))
+      return -1000000;
+    long value = -1000000;
+    top.ToLong(&value);
+    return value;
+  };
+  auto viewHeight = [page]() -> long {
+    wxString height;
+    long value = 0;
+    if (page->RunScript("String(window.innerHeight)", &height)) height.ToLong(&value);
+    return value;
+  };
+  const bool shown = test::PumpUntil([&] {
+    const long top = resultsTop();
+    return !page->IsBusy() && top >= 0 && top < viewHeight() - 40;
+  });
+  EXPECT_TRUE(shown) << "waited for the results table inside the view: its top at " << resultsTop()
+                     << " px, the view " << viewHeight() << " px high";
+  Frame().SetSize(size);
 }
 
 TEST_F(MainWindow, AFailingRunWarnsAndStillRendersAndTimes) {
@@ -222,6 +261,40 @@ TEST_F(MainWindow, StyleMenuStoresTheLook) {
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 217);
   SendMenuCommand(215);
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("ApplicationLook", 0), 215);
+}
+
+// Every style's ribbon texts on what they are drawn on, as the art draws them: at least the
+// contrast of level AA; the lists' captions ("Repère", "Coordonnées") likewise.
+TEST_F(MainWindow, EveryStyleHasReadableRibbonTexts) {
+  auto rgb = [](const wxColour& c) {
+    return (static_cast<Rgb>(c.Red()) << 16) | (static_cast<Rgb>(c.Green()) << 8) | c.Blue();
+  };
+  const int before = CMainFrame::ApplicationLook();
+  for (int look = kFirstLook; look <= kLastLook; ++look) {
+    SCOPED_TRACE(look);
+    SendMenuCommand(look);
+    wxRibbonArtProvider* art = Frame().Ribbon()->GetArtProvider();
+    for (const RibbonLabelOnBackgrounds& pair : RibbonLabelPairs())
+      for (int background : pair.backgrounds)
+        EXPECT_GE(ContrastRatio(rgb(art->GetColour(pair.label)), rgb(art->GetColour(background))), kReadableContrast)
+            << "label " << pair.label << " " << art->GetColour(pair.label).GetAsString(wxC2S_HTML_SYNTAX) << " on " << background << " " << art->GetColour(background).GetAsString(wxC2S_HTML_SYNTAX);
+    int captions = 0;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr && text->GetName() == "ribbon-label") {
+          ++captions;
+          EXPECT_GE(ContrastRatio(rgb(text->GetForegroundColour()),
+                                  rgb(art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR))),
+                    kReadableContrast)
+              << text->GetLabel();
+        }
+        visit(child);
+      }
+    };
+    visit(Frame().Ribbon());
+    EXPECT_EQ(captions, 2);
+  }
+  SendMenuCommand(before);
 }
 
 TEST_F(MainWindow, CaptionBarToggles) {

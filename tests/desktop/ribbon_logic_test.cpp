@@ -142,6 +142,26 @@ TEST(VisualStyle, LooksAndTheirArt) {
   EXPECT_EQ(VisualStyleOf(999).primary, VisualStyleOf(216).primary);
 }
 
+// Ratios of the guidelines' own examples, and a readable text for each style's ribbon colour.
+TEST(VisualStyle, ContrastOfTextsAndTheirBackgrounds) {
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x4A4A4A, 0x4A4A4A), 1.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);  // just short of AA
+  EXPECT_NEAR(ContrastRatio(0x767676, 0xFFFFFF), 4.54, 0.01);  // just AA
+  // Black on the default style's #4A4A4A is what could not be read.
+  EXPECT_LT(ContrastRatio(0x000000, 0x4A4A4A), kReadableContrast);
+  EXPECT_EQ(ReadableTextColour({0x4A4A4A, 0x2B2B2B}), 0xFFFFFFu);
+  EXPECT_EQ(ReadableTextColour({0xE8E8E8, 0xB4B4B4}), 0x000000u);
+  for (int look = kFirstLook; look <= kLastLook; ++look) {
+    const VisualStyle style = VisualStyleOf(look);
+    if (style.desktopColours) continue;
+    for (Rgb background : {style.primary, style.tertiary})
+      EXPECT_GE(ContrastRatio(ReadableTextColour({style.primary, style.tertiary}), background), kReadableContrast)
+          << look << " " << std::hex << background;
+  }
+}
+
 TEST(WindowHooks, EveryDialogHasItsRibbonCommand) {
   const std::pair<ParameterDialog, int> expected[] = {
       {ParameterDialog::kBody, 1365},     {ParameterDialog::kEpoch, 1390},

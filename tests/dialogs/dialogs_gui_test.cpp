@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
@@ -437,6 +439,16 @@ TEST_F(Dialogs, AboutShowsTheProductLinkAndOpensTheCredits) {
     EXPECT_EQ(dlg.Link()->GetURL(), "http://127.0.0.1:9/zezudoror/orbitane.htm");
     EXPECT_TRUE(dlg.Link()->IsEnabled());
     EXPECT_EQ(Control<wxWindow>(dlg, CDlgAbout::kCreditsId)->GetLabel(), U("Crédits"));
+    // The application's icon, pixel for pixel the desktop theme's 48-pixel one.
+    const wxBitmap shown = Control<wxStaticBitmap>(dlg, CDlgAbout::kIconId)->GetBitmap();
+    wxImage theme(wxString(ORBITANE_SOURCE_DIR) + "Install/share/icons/hicolor/48x48/apps/orbitane.png", wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(theme.IsOk());
+    const wxImage image = shown.ConvertToImage();
+    ASSERT_EQ(image.GetSize(), theme.GetSize());
+    for (const wxPoint p : {wxPoint(24, 24), wxPoint(10, 24), wxPoint(40, 30)})
+      EXPECT_EQ(wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)),
+                wxColour(theme.GetRed(p.x, p.y), theme.GetGreen(p.x, p.y), theme.GetBlue(p.x, p.y)))
+          << p.x << "," << p.y;
 
     // "Crédits" shows the page of the data folder; the window closes once it has loaded.
     WhenShown<CDlgCredits>([&creditsUrl](CDlgCredits& credits) {

@@ -11,7 +11,7 @@ namespace orbitane {
 namespace {
 
 TEST(DesktopEntryTest, FieldsOfAShortcut) {
-  DesktopEntry e{"Orbitane", "/opt/Velquor/Orbitane/orbitane", "/opt/Velquor/Orbitane/orbitane.png"};
+  DesktopEntry e{"Orbitane", "/opt/Velquor/Orbitane/orbitane", "/opt/Velquor/Orbitane/orbitane.png", ""};
   EXPECT_EQ(DesktopEntryText(e),
             "[Desktop Entry]\n"
             "Type=Application\n"
@@ -23,9 +23,18 @@ TEST(DesktopEntryTest, FieldsOfAShortcut) {
             "Terminal=false\n");
 }
 
+// An entry that opens documents: the file comes as one argument after the quoted program.
+TEST(DesktopEntryTest, AnEntryThatOpensDocumentsTakesTheFile) {
+  DesktopEntry e{"Orbitane", "/opt/V 1/orbitane", "orbitane", "application/x-orbitane-document"};
+  const std::string text = DesktopEntryText(e);
+  EXPECT_NE(text.find("Exec=\"/opt/V 1/orbitane\" %f\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("MimeType=application/x-orbitane-document;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Icon=orbitane\n"), std::string::npos) << text;
+}
+
 TEST(DesktopEntryTest, TargetWithReservedCharactersStaysOneArgument) {
   // A blank, a quote, a dollar, a backquote, a backslash and a percent sign in the path.
-  DesktopEntry e{"Désinstaller\nx", "/opt/My \"App\" $x `y` a\\b 100%/uncoil", ""};
+  DesktopEntry e{"Désinstaller\nx", "/opt/My \"App\" $x `y` a\\b 100%/uncoil", "", ""};
   const std::string text = DesktopEntryText(e);
   EXPECT_NE(text.find("Name=Désinstaller\\nx\n"), std::string::npos);
   EXPECT_NE(text.find("Exec=\"/opt/My \\\\\"App\\\\\" \\\\$x \\\\`y\\\\` a\\\\\\\\b 100%%/uncoil\"\n"), std::string::npos)
@@ -35,7 +44,7 @@ TEST(DesktopEntryTest, TargetWithReservedCharactersStaysOneArgument) {
 
 TEST(DesktopEntryTest, WrittenFileHoldsTheText) {
   test::TempFolder dir;
-  DesktopEntry e{"Uncoil", "/opt/V/uncoil", ""};
+  DesktopEntry e{"Uncoil", "/opt/V/uncoil", "", ""};
   const std::string file = dir.path() + "Uncoil.desktop";
   int error = -1;
   ASSERT_TRUE(WriteDesktopEntry(file, e, &error));

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "Install/Setup/record/record_install.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "tests/install/sandbox.h"
 #include "tests/uncoil/machine_state.h"
@@ -43,6 +44,15 @@ std::string EntryValue(const std::string& file, const std::string& key) {
   return {};
 }
 
+// What the desktop's own tool answers (its first line), with the environment of the sandbox.
+std::string XdgMime(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"xdg-mime", "query"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string out;
+  RunProgramForOutput(argv, &out);
+  return out.substr(0, out.find('\n'));
+}
+
 class SetupProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +67,9 @@ class SetupProgramTest : public ::testing::Test {
     // runs is only the install folder itself, which its scripts remove afterwards.
     fs::create_directories(root_ + "Program Files");
     install_ = root_ + "Program Files/Velquor 'Orbitane'";
+    // xdg-mime asks GLib for a file's type in such a session (its generic way asks file(1),
+    // which reads no MIME database).
+    box_.Set("XDG_CURRENT_DESKTOP", "GNOME");
   }
 
   testing::ProgramResult Setup(const std::string& plan, const std::string& setupPath) {
@@ -82,8 +95,22 @@ class SetupProgramTest : public ::testing::Test {
 };
 
 TEST_F(SetupProgramTest, InstallsRunsAndUninstallsWithoutATrace) {
+  ASSERT_FALSE(FindProgram("xdg-mime").empty()) << "install xdg-utils";
+  ASSERT_FALSE(FindProgram("update-mime-database").empty()) << "install shared-mime-info";
+  // A document under its own name, and the same bytes renamed (recognised by its contents).
+  const std::string documents = root_ + "documents/";
+  fs::create_directories(documents);
+  std::string bytes(4, '\0');
+  bytes[0] = '\x04';  // the current version, then small fields
+  for (int field = 0; field < 14; ++field) bytes += std::string{static_cast<char>(field % 3), 0, 0, 0};
+  bytes.resize(182, '\0');
+  Sandbox::WriteFile(documents + "x.orbx", bytes);
+  Sandbox::WriteFile(documents + "renamed.dat", bytes);
+  const std::string type = "application/x-orbitane-document";
   const std::set<std::string> filesBefore = Machine();
   const std::set<std::string> registryBefore = DumpRegistry();
+  EXPECT_NE(XdgMime({"filetype", documents + "x.orbx"}), type);
+  EXPECT_EQ(XdgMime({"default", type}), "");
 
   // The folder is typed without its final '/'.
   testing::ProgramResult r = Setup("install:" + install_, std::string(DIST_DIR) + "setup");
@@ -97,6 +124,21 @@ TEST_F(SetupProgramTest, InstallsRunsAndUninstallsWithoutATrace) {
   ASSERT_TRUE(Registry(kHkeyLocalMachine).GetValue("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orbitane",
                                                    "UninstallString", &value));
   EXPECT_EQ(value, "\"" + folder + "uncoil\"");
+
+  // The file type, its icon and the application's entry that opens it.
+  EXPECT_EQ(XdgMime({"filetype", documents + "x.orbx"}), type);
+  EXPECT_EQ(XdgMime({"filetype", documents + "renamed.dat"}), type);
+  EXPECT_EQ(XdgMime({"default", type}), "Orbitane.desktop");
+  const std::string appEntry = box_.ProgramsFolder() + "Velquor/Orbitane/Orbitane.desktop";
+  EXPECT_EQ(EntryValue(appEntry, "MimeType"), type + ";");
+  EXPECT_EQ(EntryValue(appEntry, "Icon"), "orbitane");
+  EXPECT_EQ(EntryValue(appEntry, "Exec"), "\"" + folder + "orbitane\" %f");
+  const std::string data = box_.ProgramsFolder() + "../";
+  for (const char* icon : {"scalable/apps/orbitane.svg", "48x48/apps/orbitane.png", "256x256/apps/orbitane.png",
+                           "scalable/mimetypes/application-x-orbitane-document.svg",
+                           "48x48/mimetypes/application-x-orbitane-document.png",
+                           "256x256/mimetypes/application-x-orbitane-document.png"})
+    EXPECT_TRUE(fs::is_regular_file(data + "icons/hicolor/" + icon)) << icon;
 
   // The installed calculator finds its data and computes.
   {
@@ -131,6 +173,9 @@ TEST_F(SetupProgramTest, InstallsRunsAndUninstallsWithoutATrace) {
     EXPECT_FALSE(fs::exists(install.files[i]->path)) << install.files[i]->path;
   for (const std::string& created : install.createdFolders) EXPECT_FALSE(fs::exists(created)) << created;
   EXPECT_FALSE(fs::exists(target));
+  EXPECT_NE(XdgMime({"filetype", documents + "x.orbx"}), type);
+  EXPECT_NE(XdgMime({"filetype", documents + "renamed.dat"}), type);
+  EXPECT_EQ(XdgMime({"default", type}), "");
   EXPECT_EQ(Machine(), filesBefore);
   EXPECT_EQ(DumpRegistry(), registryBefore);
 }

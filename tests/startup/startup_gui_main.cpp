@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
   // Listing the tests (done at build time, without a display) starts no window.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   setenv("XDG_CONFIG_HOME", (Scratch() + "config").c_str(), 1);
+  // Under Xvfb the web engine's accelerated drawing never reaches the screen of a dialog:
+  // the pictures the tests copy from the screen need its plain drawing.
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   if (!g_server.Start()) {
     std::cerr << "the test server did not start\n";
     return 12;

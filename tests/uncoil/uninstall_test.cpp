@@ -4,7 +4,9 @@
 
 #include "Install/Setup/record/record_install.h"
 #include "Install/Uncoil/logic/protected_folders.h"
+#include "platform/desktop_caches.h"
 #include "platform/registry.h"
+#include "Install/Uncoil/logic/uninstall_scope.h"
 #include "tests/uncoil/sandbox.h"
 
 namespace orbitane {
@@ -179,6 +181,56 @@ TEST_F(UninstallTest, RecordWithoutInstallationChangesNothing) {
   CxRecordInstall record;  // nothing loaded: no current installation
   Uninstall(record, install_, nullptr);
   EXPECT_TRUE(Exists(file));
+}
+
+// The file type and icons setup placed in a data folder: the definition and the icons go
+// with the folders setup made for them; a MIME folder setup made goes whole with the
+// database built from the definition; one that was there before keeps its other types
+// and is rebuilt without this one. Only folders down from "mime/" and "icons/" may go.
+TEST_F(UninstallTest, FileTypeAndIconsGoAndTheDatabaseFollows) {
+  const std::string data = box_.Folder("share");
+  const std::string other = box_.Folder("other share");
+  const std::string xml = "<?xml version=\"1.0\"?><mime-info "
+                          "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"><mime-type "
+                          "type=\"application/x-orbitane-document\"><glob pattern=\"*.orbx\"/></mime-type></mime-info>";
+  // Setup made share/mime/ and the icon folders...
+  for (const char* folder : {"mime/", "mime/packages/", "icons/", "icons/hicolor/", "icons/hicolor/48x48/",
+                             "icons/hicolor/48x48/apps/"})
+    AddFolder(data + folder);
+  AddFile(data + "mime/packages/orbitane.xml");
+  box_.File("share/mime/packages/orbitane.xml", xml);
+  AddFile(data + "icons/hicolor/48x48/apps/orbitane.png");
+  // ...and found other share/mime/ with another type in it.
+  box_.File("other share/mime/packages/other.xml",
+            "<?xml version=\"1.0\"?><mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+            "<mime-type type=\"application/x-other\"><glob pattern=\"*.oth\"/></mime-type></mime-info>");
+  AddFile(other + "mime/packages/orbitane.xml");
+  box_.File("other share/mime/packages/orbitane.xml", xml);
+  ASSERT_TRUE(RefreshMimeDatabase(data + "mime/"));
+  ASSERT_TRUE(RefreshMimeDatabase(other + "mime/"));
+  ASSERT_NE(testing::ReadBytes(data + "mime/globs2").find("orbx"), std::string::npos);
+
+  UninstallScope scope = Scope();
+  for (const std::string& d : {data, other}) {
+    scope.dataFolders.push_back(d);
+    scope.mimeIconFolders.push_back(d + "mime/packages/");
+    scope.mimeIconFolders.push_back(d + "icons/");
+  }
+  Uninstall(install_record_, protected_, scope, &refused_);
+  EXPECT_TRUE(refused_.empty()) << refused_[0];
+  EXPECT_FALSE(Exists(data + "mime/"));
+  EXPECT_FALSE(Exists(data + "icons/"));
+  EXPECT_TRUE(Exists(data));
+  EXPECT_FALSE(Exists(other + "mime/packages/orbitane.xml"));
+  EXPECT_TRUE(Exists(other + "mime/packages/other.xml"));
+  const std::string globs = testing::ReadBytes(other + "mime/globs2");
+  EXPECT_EQ(globs.find("orbx"), std::string::npos) << globs;
+  EXPECT_NE(globs.find("oth"), std::string::npos) << globs;
+
+  // A data folder itself, or a folder beside "mime/" and "icons/", is never one of them.
+  EXPECT_FALSE(CreatedFolderInScope(scope, data));
+  EXPECT_FALSE(CreatedFolderInScope(scope, data + "applications2/"));
+  EXPECT_TRUE(CreatedFolderInScope(scope, data + "icons/hicolor/"));
 }
 
 TEST(ProtectedFoldersTest, DesktopAndAutostartOfTheUser) {

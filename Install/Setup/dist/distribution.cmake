@@ -1,6 +1,6 @@
 # The target "distribution": <build>/dist/ laid out as the installation media, with
 # setup (and setup-batch) beside Setup.ini and the package folder Package/ holding the
-# programs, the settings file and the data folder. Programs that are not built in this
+# programs, the settings file, the data folder and the desktop's shared files (share/). Programs that are not built in this
 # configuration are left out. Called once every folder has been added, so that every
 # program target is known.
 function(orbitane_add_distribution)
@@ -34,6 +34,10 @@ function(orbitane_add_distribution)
     list(APPEND depends orbitane_manual)
   endif()
   list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORBITANE_DATA_DIR} ${package}/data)
+  # The file type and the icons, laid out like a shared data folder, for setup to place there.
+  list(APPEND commands
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Install/share/mime ${package}/share/mime
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Install/share/icons ${package}/share/icons)
   # The command line's manual page and bash completion, installed beside the programs.
   if(TARGET orbitane-cli)
     list(APPEND commands

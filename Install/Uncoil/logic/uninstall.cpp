@@ -6,6 +6,7 @@
 #include "Install/Uncoil/logic/match_name.h"
 #include "Install/Uncoil/logic/protected_folders.h"
 #include "Install/Uncoil/logic/removal.h"
+#include "platform/desktop_caches.h"
 #include "platform/registry.h"
 
 namespace orbitane {
@@ -38,6 +39,36 @@ void RemoveFiles(const COneRecordedInstall& install, const std::vector<std::stri
   }
 }
 
+bool Below(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// The desktop's databases of the data folders whose files went. A MIME folder that setup
+// made holds, once its packages/ is empty, only the database built from the installation's
+// own definition: it goes whole. Otherwise the database is rebuilt without the definition.
+void RefreshDataFolders(const COneRecordedInstall& install, const UninstallScope& scope) {
+  for (const std::string& data : scope.dataFolders) {
+    if (!IsCleanAbsolutePath(data) || data == "/") continue;
+    const std::string mime = data + "mime/";
+    const std::string packages = mime + "packages/";
+    const std::string theme = data + "icons/hicolor/";
+    bool typesWent = false, iconsWent = false;
+    for (int32_t i = 0; i < install.files.GetCount(); ++i) {
+      const std::string& path = install.files[i]->path;
+      typesWent = typesWent || Below(path, packages);
+      iconsWent = iconsWent || Below(path, theme);
+    }
+    if (typesWent && IsRealFolder(data) && IsRealFolder(mime)) {
+      const bool madeBySetup =
+          std::find(install.createdFolders.begin(), install.createdFolders.end(), mime) != install.createdFolders.end();
+      const bool noDefinitionLeft = !IsRealFolder(packages) || IsFolderEmpty(packages);
+      if (madeBySetup && noDefinitionLeft && CreatedFolderInScope(scope, mime)) RemoveFolderTree(mime);
+      else RefreshMimeDatabase(mime);
+    }
+    if (iconsWent && IsRealFolder(theme)) RefreshIconCache(theme);
+  }
+}
+
 // A key goes only when it holds nothing: what the application added keeps it.
 void DeleteKeyIfEmpty(uint32_t root, const std::string& path, std::vector<std::string>* refused) {
   if (!KeyInScope(path)) {
@@ -55,6 +86,7 @@ void DeleteKeyIfEmpty(uint32_t root, const std::string& path, std::vector<std::s
 void Uninstall(const COneRecordedInstall& install, const std::vector<std::string>& protectedFolders,
                const UninstallScope& scope, std::vector<std::string>* refused) {
   RemoveFiles(install, protectedFolders, scope, refused);
+  RefreshDataFolders(install, scope);
 
   // Deepest first: created folders are recorded parent before child. Parents of the
   // install folder hold it still; the self-removal takes them afterwards.

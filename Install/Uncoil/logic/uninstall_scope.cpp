@@ -81,6 +81,7 @@ UninstallScope DefaultUninstallScope(const std::string& installFolder) {
     scope.entryFolders.push_back(programs);
     const std::string data = ParentFolder(programs);
     if (!data.empty()) {
+      scope.dataFolders.push_back(data);
       scope.mimeIconFolders.push_back(data + "mime/packages/");
       scope.mimeIconFolders.push_back(data + "icons/");
     }
@@ -115,6 +116,11 @@ bool CreatedFolderInScope(const UninstallScope& scope, const std::string& folder
     if (!IsCleanAbsolutePath(entries)) continue;
     if (f == entries) return true;
     if (StartsWith(f, entries)) return NoLinkBetween(entries, f);
+  }
+  for (const std::string& data : scope.dataFolders) {
+    if (!IsCleanAbsolutePath(data) || data == "/") continue;
+    for (const char* kind : {"mime/", "icons/"})
+      if (StartsWith(f, data + kind)) return NoLinkBetween(data, f);
   }
   return false;
 }

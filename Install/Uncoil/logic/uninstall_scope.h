@@ -19,6 +19,10 @@ struct UninstallScope {
   std::vector<std::string> entryFolders;
   // Folders of MIME type and icon files (each ending with '/'): such files may go.
   std::vector<std::string> mimeIconFolders;
+  // The shared data folders those lie in (each ending with '/'): the folders setup made in
+  // their "mime/" and "icons/" may go, and their MIME database and icon caches are refreshed
+  // once files went.
+  std::vector<std::string> dataFolders;
 };
 
 // The scope of the installation in `installFolder`: the menus of the user and of all users,
@@ -34,8 +38,9 @@ bool IsCleanAbsolutePath(const std::string& path);
 // the file is a link (deleting through it would reach elsewhere).
 bool FileInScope(const UninstallScope& scope, const std::string& path);
 // A recorded created folder that may be removed when empty: the install folder or below,
-// in (or one of) the entry folders, or one of the install folder's parents (setup made
-// those the install folder needed).
+// in (or one of) the entry folders, one of the install folder's parents (setup made
+// those the install folder needed), or a folder of MIME type or icon files (or one between
+// its data folder and it: the data folder's "mime/" and "icons/" and below).
 bool CreatedFolderInScope(const UninstallScope& scope, const std::string& folder);
 // A recorded folder tree: strictly below the install folder, reached without links.
 bool FolderTreeInScope(const UninstallScope& scope, const std::string& folder);

@@ -12,19 +12,24 @@ endfunction()
 # orbitane_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest; tests run from <build>/bin so they
 # find Orbitane.ini and data/ the way the programs do.
+# SERIAL: the tests run alone (those that read pixels off the screen the tests share).
 function(orbitane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(_serial FALSE)
+  if(T_SERIAL)
+    set(_serial TRUE)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE
     ORBITANE_BIN_DIR="${ORBITANE_BIN_DIR}/"
     ORBITANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}/"
-    ORBITANE_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data/")
+    ORBITANE_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data/")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${ORBITANE_BIN_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${_serial})
 endfunction()
 
 find_package(Threads REQUIRED)

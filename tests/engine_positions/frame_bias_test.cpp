@@ -20,7 +20,7 @@ namespace {
 // The 3x3 matrix that follows "connected to the equatorial frame FK5 J2000" in the theory's
 // documentation: each row holds three signed numbers (row 1 also "X", row 3 "Z FK5").
 bool PublishedMatrix(double m[3][3]) {
-  std::ifstream in(std::string(ORBITANE_SHARED_DATA_DIR) + "vsop87b/vsop87.txt");
+  std::ifstream in(std::string(ORBITANE_SOURCE_DATA_DIR) + "vsop87b/vsop87.txt");
   std::string line;
   bool found = false;
   while (std::getline(in, line) && !found) found = line.find("equatorial frame FK5 J2000") != std::string::npos;

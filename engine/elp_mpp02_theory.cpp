@@ -197,13 +197,46 @@ ElpMpp02Theory::Constants ElpMpp02Theory::ComputeConstants(ElpMpp02Fit fit) {
   return c;
 }
 
+namespace {
+
+// Whether every record holds values of the published series' kind: multipliers of a few
+// dozen at most, finite amplitudes below a million kilometres and phases within a few
+// radians. A damaged file is refused rather than summed: its angles could be far beyond the
+// fast sine's range, and the library's sine of such angles takes seconds over all terms.
+bool RecordsAreSane(const std::vector<uint8_t>& file) {
+  constexpr int32_t kLargestMultiplier = 1000;
+  constexpr double kLargestValue = 1e7;
+  auto sane = [](double v, double limit) { return std::isfinite(v) && std::fabs(v) <= limit; };
+  for (int index = 0; index < elpmpp02::kSeriesCount; ++index) {
+    const elpmpp02::SeriesInfo& info = elpmpp02::kSeries[static_cast<size_t>(index)];
+    const uint8_t* record = file.data() + elpmpp02::SeriesOffset(index);
+    for (int32_t n = 0; n < info.terms; ++n, record += elpmpp02::kRecordSize) {
+      const int multipliers = info.main ? elpmpp02::kMainMultiplierCount : elpmpp02::kPerturbationMultiplierCount;
+      for (int i = 0; i < multipliers; ++i) {
+        const int32_t k = Int32At(record + 4 * i);
+        if (k < -kLargestMultiplier || k > kLargestMultiplier) return false;
+      }
+      if (info.main) {
+        for (int i = 0; i < 1 + elpmpp02::kMainBCount; ++i)
+          if (!sane(DoubleAt(record + elpmpp02::kMainA + 8 * i), kLargestValue)) return false;
+      } else if (!sane(DoubleAt(record + elpmpp02::kPerturbationAmplitude), kLargestValue) ||
+                 !sane(DoubleAt(record + elpmpp02::kPerturbationPhase), 8.0)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ElpMpp02Theory::Load(const std::string& dataDirectory) {
   file_.clear();
   for (Sums& s : sums_) s = Sums{};
   std::vector<uint8_t> buffer;
   // One byte more than expected is allowed in, so that a longer file is seen and refused.
   if (ReadWholeFile(dataDirectory + "ElpMpp02.dat", elpmpp02::kFileSize + 1, buffer) != 0) return false;
-  if (buffer.size() != elpmpp02::kFileSize) return false;
+  if (buffer.size() != elpmpp02::kFileSize || !RecordsAreSane(buffer)) return false;
   file_ = std::move(buffer);
   return true;
 }

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ElpMpp02Theory mpp02;
     const ElpMpp02Fit fit = (request & 1) ? ElpMpp02Fit::Llr : ElpMpp02Fit::De405;
     const bool ready = mpp02.Ensure(folder, fit);
-    FUZZ_REQUIRE(ready == (content.size() == elpmpp02::kFileSize));
+    // Only a file of the exact size loads, and only when its values are of the series' kind.
+    FUZZ_REQUIRE(!ready || content.size() == elpmpp02::kFileSize);
     if (ready) {
       mpp02.Evaluate(fit, true, t);
       mpp02.Evaluate(fit, false, 0.5);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/elp_mpp02_layout.h"
 #include "engine/elp_mpp02_theory.h"
@@ -126,6 +128,29 @@ TEST_F(ElpMpp02Files, FileOfAnotherSizeOrKindIsRefused) {
   fs::create_directory(path);  // a folder of that name
   ElpMpp02Theory theory;
   EXPECT_FALSE(theory.Ensure(Directory(), ElpMpp02Fit::De405));
+  fs::remove(path);
+
+  // The right size with one value damaged (the file as bytes copied from elsewhere or cut
+  // off and padded): a multiplier, an amplitude, a phase of the last perturbation series.
+  const size_t last = elpmpp02::SeriesOffset(elpmpp02::kSeriesCount - 1);
+  const struct {
+    const char* what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  } damages[] = {
+      {"multiplier", last + 4 * 12, {0x00, 0x00, 0x00, 0x40}},
+      {"amplitude NaN", last + elpmpp02::kPerturbationAmplitude, {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}},
+      {"phase 1e300", last + elpmpp02::kPerturbationPhase, {0x9C, 0x75, 0x88, 0x3C, 0xE4, 0x37, 0x7E, 0x7E}},
+  };
+  for (const auto& damage : damages) {
+    std::ifstream in(kDataDirectory + "ElpMpp02.dat", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), elpmpp02::kFileSize);
+    std::copy(damage.bytes.begin(), damage.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(damage.offset));
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ElpMpp02Theory damaged;
+    EXPECT_FALSE(damaged.Ensure(Directory(), ElpMpp02Fit::De405)) << damage.what;
+  }
 }
 
 }  // namespace

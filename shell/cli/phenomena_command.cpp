@@ -56,6 +56,10 @@ int RunPhenomenaCommand(int argc, char** argv) {
   app.add_option("--format", format, "format de sortie (par défaut text)")
       ->check(CLI::IsMember({"text", "csv", "tsv", "html", "json"}));
   app.add_option("--output", output, "écrit le résultat dans ce fichier au lieu de la sortie standard");
+  bool direct = false;
+  app.add_flag("--direct", direct,
+               "séries complètes des théories à chaque pas de la recherche, sans interpolation\n"
+               "(mêmes phénomènes ; pour vérifier)");
   try {
     app.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp& e) {
@@ -126,6 +130,7 @@ int RunPhenomenaCommand(int argc, char** argv) {
     }
   }
   request.pairsInRightAscension = in == "ra";
+  request.direct = direct;
   if (const int refused = CheckPhenomenaRequest(request); refused != 0) {
     Error(LoadString(refused));
     return cli::kExitUsage;

@@ -151,6 +151,25 @@ TEST(PhenomenaCli, AZoneReadsAndWritesCivilTimeWithItsOffset) {
   EXPECT_EQ(table.out.rfind("Date (Europe/Paris)", 0), 0u) << table.out;
 }
 
+TEST(PhenomenaCli, DirectSearchFindsTheSameEvents) {
+  // A year of phases and seasons, on the interpolated theories and on the complete series:
+  // the same events in the same order, their instants within 0.01 s.
+  const std::vector<std::string> base = {"--from", "2026/01/01", "--to", "2027/01/01", "--kinds", "phases,seasons",
+                                         "--format", "json"};
+  auto direct = base;
+  direct.push_back("--direct");
+  const ProgramResult fitted = Phenomena(base), complete = Phenomena(direct);
+  ASSERT_EQ(fitted.exitCode, 0) << fitted.err;
+  ASSERT_EQ(complete.exitCode, 0) << complete.err;
+  const nlohmann::json a = nlohmann::json::parse(fitted.out), b = nlohmann::json::parse(complete.out);
+  ASSERT_EQ(a["events"].size(), b["events"].size());
+  ASSERT_GE(a["events"].size(), 53u);
+  for (size_t i = 0; i < a["events"].size(); ++i) {
+    EXPECT_EQ(a["events"][i]["kind"], b["events"][i]["kind"]) << i;
+    EXPECT_NEAR(a["events"][i]["jd"].get<double>(), b["events"][i]["jd"].get<double>(), 0.01 / 86400) << i;
+  }
+}
+
 TEST(PhenomenaCli, RefusalsAndExitCodes) {
   struct Case {
     std::vector<std::string> args;

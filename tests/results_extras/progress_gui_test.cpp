@@ -7,6 +7,7 @@
 
 #include "calculation/results_csv.h"
 #include "shell/desktop/main_frame.h"
+#include "shell/desktop/orbitane_app.h"
 #include "shell/desktop/orbitane_doc.h"
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/output_wnd.h"
@@ -34,6 +35,12 @@ class ResultsExtrasGui : public ::testing::Test {
 };
 
 TEST_F(ResultsExtrasGui, AnnulerStopsALongRunAndKeepsItsRows) {
+  // The complete series at every epoch: interpolated on all cores, 20,000 minutes may be
+  // done before the progress window is looked at, on a quiet machine.
+  SetDirectSeriesPreference(true);
+  struct Restore {
+    ~Restore() { SetDirectSeriesPreference(false); }
+  } restore;
   SetSeries(20000, kIterationMinute);
   // Once the run is under way, look at its window and press "Annuler" as a person would.
   bool seen = false;

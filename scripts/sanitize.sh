@@ -17,4 +17,4 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DORBITANE_SANITIZE=ON -DORBIT
 cmake --build "$build" -j "$jobs"
 cd "$build"
 # GUI tests need a display: the whole suite runs under one virtual X server.
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j "$jobs" --timeout 1200 "$@"
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --output-on-failure -j "$jobs" --timeout 1200 "$@"

@@ -14,7 +14,7 @@ trap 'rm -rf -- "$work"' EXIT
 
 cmake --build "$build" --target orbitane-cli orbitane_manual desktop_gui_test dialogs_gui_test help_gui_test
 
-xvfb() { xvfb-run -a -s "-screen 0 1600x1700x24" "$@"; }
+xvfb() { xvfb-run -a -s "-screen 0 1600x1700x24 -noreset" "$@"; }
 cd "$build/bin"
 
 # The main window: the default series, and the Sun's day with its chart (README).

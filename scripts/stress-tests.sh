@@ -32,7 +32,7 @@ for i in $(seq "$runs"); do
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/orbitane-run-XXXXXX")
   start=$(date +%s)
   ORBITANE_MUTEX_NAMESPACE="stress-$$-$i" TMPDIR="$tmp" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" \
+    xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
     ctest --test-dir "$build" -j "$jobs" --timeout 600 --output-on-failure "$@" >"$logs/run-$i.log" 2>&1
   status=$?
   rm -rf "$tmp"

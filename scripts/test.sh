@@ -13,5 +13,7 @@ export ORBITANE_MUTEX_NAMESPACE="suite-$$"
 TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orbitane-suite-XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
-# GUI tests need a display: the whole suite runs under one virtual X server.
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j "$(nproc)" --timeout 600
+# GUI tests need a display: the whole suite runs under one virtual X server. -noreset: by
+# default the server resets whenever its last client leaves, and a program connecting during
+# that reset is refused ("Unable to initialize GTK+"), which made tests fail now and then.
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -2,7 +2,7 @@
 # Runs the test suite N times under load and reports every test that failed, with its count.
 #   bash scripts/stress-tests.sh [N] [ctest arguments...]
 #   bash scripts/stress-tests.sh 10                      # the whole suite ten times
-#   bash scripts/stress-tests.sh 50 -L 'desktop|startup|setup|uncoil|update|cli|results_extras'
+#   bash scripts/stress-tests.sh 50 -L 'desktop|dialogs|install|uncoil|update|cli|results_extras|manual|phenomena'
 # JOBS (default 8) tests run at once; HOG (default: the number of cores) processor hogs run
 # beside them (stress-ng, or a busy loop where it is missing; HOG=0 for none). Each run has a
 # mutex namespace and a temporary folder of its own. Uses the build in BUILD_DIR (default

@@ -61,6 +61,8 @@ class CPrintPreviewWindow : public wxFrame {
   std::string PrivateFolder() const { return renderer_ ? renderer_->Folder() : std::string(); }
   wxScrolledCanvas* Canvas() const { return canvas_; }
   wxButton* Button(int command) const;
+  // The turning wheel shown while the page is being printed.
+  wxActivityIndicator* Activity() const { return busy_; }
 
   // Longest wait for the printed file.
   static constexpr int kDeadlineSeconds = 60;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/activityindicator.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -143,6 +144,9 @@ class PrintPreview : public testing::Test {
     SendMenuCommand(kCmdPrintPreview);
     CPrintPreviewWindow* preview = Frame().PrintPreview();
     if (preview == nullptr) return nullptr;
+    // The engine prints while the event loop runs: until then the window says it is working.
+    EXPECT_EQ(preview->GetState(), CPrintPreviewWindow::State::kRendering);
+    EXPECT_TRUE(preview->Activity()->IsRunning());
     EXPECT_TRUE(PumpUntil([&] { return preview->GetState() != CPrintPreviewWindow::State::kRendering; }, 60000))
         << "waited for the page printed into the preview";
     return preview;
@@ -160,6 +164,7 @@ TEST_F(PrintPreview, TheCommandShowsThePrintedPageAndClosingRemovesItsFile) {
   EXPECT_TRUE(preview->IsShown());
   EXPECT_EQ(preview->GetTitle(), wxString::FromUTF8("Aperçu avant impression"));
   ASSERT_EQ(preview->GetState(), CPrintPreviewWindow::State::kShown) << preview->FailureText();
+  EXPECT_FALSE(preview->Activity()->IsShown());
   Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
   wxMenuItem* item = Frame().GetMenuBar()->FindItem(kCmdPrintPreview);
   ASSERT_NE(item, nullptr);

@@ -116,23 +116,27 @@ PageRenderStatus PagePdfRenderer::Start(void* webKitView, Finished finished) {
 }
 
 void PagePdfRenderer::OnFailed(void*, void*, void* self) {
-  // The engine's message is English: the status says it in the program's words.
-  static_cast<PagePdfRenderer*>(self)->failed_ = true;
+  // The engine's message is English: the status says it in the program's words. Its
+  // "finished" is not waited for.
+  static_cast<PagePdfRenderer*>(self)->Report(PageRenderStatus::kPrintFailed);
 }
 
 void PagePdfRenderer::OnFinished(void*, void* self) {
   auto* renderer = static_cast<PagePdfRenderer*>(self);
   struct stat info {};
   const std::string path = renderer->PdfPath();
-  if (renderer->failed_)
-    renderer->status_ = PageRenderStatus::kPrintFailed;
-  else if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
-    renderer->status_ = PageRenderStatus::kNoFile;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+    renderer->Report(PageRenderStatus::kNoFile);
   else
-    renderer->status_ = PageRenderStatus::kDone;
+    renderer->Report(PageRenderStatus::kDone);
+}
+
+void PagePdfRenderer::Report(PageRenderStatus status) {
+  if (status_ != PageRenderStatus::kRunning) return;  // the first word stands
+  status_ = status;
   // The caller hears of it from the event loop, outside the engine's signal, so that it may
   // destroy this object there.
-  if (renderer->idleSource_ == 0) renderer->idleSource_ = Api().idleAdd(&ReportFinished, renderer);
+  idleSource_ = Api().idleAdd(&ReportFinished, this);
 }
 
 int PagePdfRenderer::ReportFinished(void* self) {

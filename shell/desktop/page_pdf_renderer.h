@@ -43,6 +43,7 @@ class PagePdfRenderer {
   static void OnFailed(void* operation, void* error, void* self);
   static void OnFinished(void* operation, void* self);
   static int ReportFinished(void* self);
+  void Report(PageRenderStatus status);
   void Disconnect();
 
   std::string parentFolder_;
@@ -51,7 +52,6 @@ class PagePdfRenderer {
   unsigned long failedHandler_ = 0;
   unsigned long finishedHandler_ = 0;
   unsigned idleSource_ = 0;
-  bool failed_ = false;
   PageRenderStatus status_ = PageRenderStatus::kRunning;
   Finished finished_;
 };

@@ -278,6 +278,31 @@ TEST_F(PrintPreview, ALongSeriesGivesSeveralPagesToGoThrough) {
   EXPECT_NE(again->PrivateFolder(), oldFolder);
 }
 
+// "Fermer" while the engine is still printing: the window goes at once, and what the engine
+// writes afterwards goes nowhere; the program's folder is as before.
+TEST_F(PrintPreview, ClosingWhilePrintingLeavesNothingBehind) {
+  ASSERT_NO_FATAL_FAILURE(CalculateSeries(40));
+  const std::string pageFolder = TheApp().PageFolder();
+  const std::set<std::string> before = Listing(pageFolder);
+  SendMenuCommand(kCmdPrintPreview);
+  CPrintPreviewWindow* preview = Frame().PrintPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->GetState(), CPrintPreviewWindow::State::kRendering);
+  const std::string folder = preview->PrivateFolder();
+  EXPECT_TRUE(fs::is_directory(folder));
+  PressButton(*preview, CPrintPreviewWindow::kCmdPreviewClose);
+  EXPECT_TRUE(PumpUntil([] { return Frame().PrintPreview() == nullptr; })) << "waited for the preview to close";
+  EXPECT_FALSE(fs::exists(folder));
+  // Time for the engine to finish the print it was asked for.
+  Pump(4000);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(Listing(pageFolder), before);
+  // The page is still there to print and preview.
+  CPrintPreviewWindow* again = OpenPreview();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetState(), CPrintPreviewWindow::State::kShown) << again->FailureText();
+}
+
 // "Imprimer..." closes the preview, then prints: the print itself is the caller's (the frame
 // opens the web engine's print dialog, which the test cannot answer).
 TEST_F(PrintPreview, PrintClosesThePreviewThenPrints) {

@@ -33,6 +33,7 @@
 #include "shell/desktop/orbitane_view.h"
 #include "shell/desktop/orbitane_app.h"
 #include "shell/desktop/output_wnd.h"
+#include "shell/desktop/print_preview_window.h"
 #include "shell/desktop/progress_window.h"
 #include "shell/desktop/ribbon_icons.h"
 #include "shell/desktop/ribbon_lists.h"
@@ -132,7 +133,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
        kLastLook);
   Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdPrint);
   Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdQuickPrint);
-  Bind(wxEVT_MENU, &CMainFrame::OnPrint, this, kCmdPrintPreview);
+  Bind(wxEVT_MENU, &CMainFrame::OnPrintPreview, this, kCmdPrintPreview);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(PrintPreview() != nullptr); }, kCmdPrintPreview);
   Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, kCmdPrintSetup);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseDocument, this, kCmdClose);
   Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, kCmdAbout);
@@ -410,8 +412,28 @@ void CMainFrame::ToggleCaptionBar() {
 }
 
 void CMainFrame::OnPrint(wxCommandEvent&) {
-  // The page is printed as the browser shows it; its print dialog offers the preview.
+  // The page is printed as the browser shows it, the preview closed first.
+  ClosePrintPreview();
   if (COrbitaneView* view = ActiveView()) view->Print();
+}
+
+CPrintPreviewWindow* CMainFrame::PrintPreview() const {
+  CPrintPreviewWindow* preview = preview_.get();
+  return preview != nullptr && !preview->IsBeingDeleted() ? preview : nullptr;
+}
+
+void CMainFrame::ClosePrintPreview() {
+  if (CPrintPreviewWindow* preview = PrintPreview()) preview->Destroy();
+  preview_ = nullptr;
+}
+
+void CMainFrame::OnPrintPreview(wxCommandEvent&) {
+  // A preview already open may show an older page: it gives way to a new one.
+  ClosePrintPreview();
+  if (!ActiveView()) return;
+  preview_ = new CPrintPreviewWindow(this, browser_, TheApp().PageFolder(), [this] {
+    if (COrbitaneView* view = ActiveView()) view->Print();
+  });
 }
 
 void CMainFrame::OnPrintSetup(wxCommandEvent&) {

@@ -8,6 +8,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include "calculation/phenomena_run.h"
 
@@ -24,6 +25,7 @@ namespace orbitane {
 class COrbitaneDoc;
 class COrbitaneView;
 class COutputWnd;
+class CPrintPreviewWindow;
 
 // Command numbers of the main frame. The framework's standard commands (57602 close, 57606
 // to 57609 printing, 57664 About, 57667 help) are numbered 50000 lower: the toolkit's menu
@@ -104,6 +106,9 @@ class CMainFrame : public wxDocParentFrame {
   wxString EpochButtonText() const;
   int BodyButtonImage() const { return bodyImage_; }
 
+  // The print preview window while it is open, else null.
+  CPrintPreviewWindow* PrintPreview() const;
+
   COrbitaneDoc* ActiveDocument() const;
   COrbitaneView* ActiveView() const;
 
@@ -122,6 +127,8 @@ class CMainFrame : public wxDocParentFrame {
   void OnRibbonButton(wxRibbonButtonBarEvent& event);
   void OnStyle(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
+  void OnPrintPreview(wxCommandEvent& event);
+  void ClosePrintPreview();
   void OnPrintSetup(wxCommandEvent& event);
   void OnCloseDocument(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
@@ -143,6 +150,7 @@ class CMainFrame : public wxDocParentFrame {
   wxInfoBar* captionBar_ = nullptr;
   COutputWnd* output_ = nullptr;
   int bodyImage_ = 3;
+  wxWeakRef<CPrintPreviewWindow> preview_;
 };
 
 }  // namespace orbitane

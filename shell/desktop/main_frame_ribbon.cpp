@@ -68,7 +68,7 @@ void CMainFrame::BuildMenuBar() {
   print->Append(wxID_ANY, Tx(267))->Enable(false);  // the sub-menu's heading
   print->AppendSeparator();
   print->Append(kCmdQuickPrint, Tx(268) + "\tCtrl+P", Tx(267));
-  print->Append(kCmdPrintPreview, Tx(269), Tx(267));
+  print->AppendCheckItem(kCmdPrintPreview, Tx(269), Tx(267));
   print->Append(kCmdPrintSetup, Tx(270), Tx(267));
   file->AppendSubMenu(print, Tx(266));
   file->AppendSeparator();

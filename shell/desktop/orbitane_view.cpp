@@ -56,6 +56,10 @@ void COrbitaneView::RenderPage(const char* anchor) {
   // Failures are not reported: a missing template gives an empty page.
   orbitane::RenderPage(pageData_, templatePath_, tempFolder_, tempFileName_);
   wxString url = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(PagePath())));
+  // Every rendering is a new address (the file's name with a number): an address that
+  // differed from the page shown by its anchor alone would only scroll the old page, without
+  // reading the file again, and leave the page without its results.
+  url += wxString::Format("?%u", ++renderings_);
   if (anchor != nullptr) url += "#" + wxString::FromUTF8(anchor);
   if (browser_) browser_->LoadURL(url);
 }

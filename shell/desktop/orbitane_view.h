@@ -42,7 +42,7 @@ class COrbitaneView : public wxView {
   // Shows the events of a phenomena search as the page (parameters: the range and kinds),
   // in place of the positions until the next parameter change or calculation.
   void ShowPhenomena(const PhenomenaRequest& request, const std::vector<Phenomenon>& events);
-  // Prints the page as the browser shows it (its print dialog offers the preview).
+  // Prints the page as the browser shows it, through the print dialog.
   void Print();
 
   const PageData& GetPageData() const { return pageData_; }
@@ -57,6 +57,7 @@ class COrbitaneView : public wxView {
   std::string tempFolder_;
   std::string tempFileName_ = kPageFileName;
   std::string templatePath_;
+  unsigned renderings_ = 0;
 
   wxDECLARE_DYNAMIC_CLASS(COrbitaneView);
 };

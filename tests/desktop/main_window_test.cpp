@@ -136,6 +136,29 @@ TEST_F(MainWindow, CalculateScrollsThePageToTheResults) {
   Frame().SetSize(size);
 }
 
+// The page the web view shows holds the results of every run: after a parameter change
+// empties them, the next "Calcule !" brings the page with its anchor on the results back,
+// read from the file again (not the emptied page scrolled to its anchor).
+TEST_F(MainWindow, EveryCalculationShowsItsResultsInThePage) {
+  wxWebView* page = Frame().Browser();
+  const auto shownRows = [page] {
+    wxString n;
+    long value = -1;
+    if (page->RunScript("String(document.querySelectorAll('#resultats tr.st4').length)", &n)) n.ToLong(&value);
+    return value;
+  };
+  for (int round = 0; round < 3; ++round) {
+    ChooseInList(kCmdTimeScaleList, round % 2);  // empties the results
+    ASSERT_TRUE(test::PumpUntil([&] { return !page->IsBusy() && shownRows() == 0; }))
+        << "round " << round << ": waited for the page without results; rows " << shownRows();
+    ClickRibbonButton(kCmdCalculate);
+    ASSERT_EQ(View()->GetPageData().results.size(), 2u);
+    EXPECT_TRUE(test::PumpUntil([&] { return !page->IsBusy() && shownRows() == 1; }))
+        << "round " << round << ": waited for the page with its row of results; rows " << shownRows()
+        << ", loading " << page->IsBusy();
+  }
+}
+
 TEST_F(MainWindow, AFailingRunWarnsAndStillRendersAndTimes) {
   ChooseInList(kCmdCoordinateTypeList, 2);  // hour coordinates need a topocentric centre
   const unsigned before = OutputList()->GetCount();

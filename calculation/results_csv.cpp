@@ -4,14 +4,23 @@
 
 namespace orbitane {
 
-std::string CsvCell(const std::string& cell) {
-  if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
-  std::string out = "\"";
+void AppendCsvCell(std::string& out, const std::string& cell) {
+  if (cell.find_first_of(";\"\r\n") == std::string::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
   for (char c : cell) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string CsvCell(const std::string& cell) {
+  std::string out;
+  AppendCsvCell(out, cell);
+  return out;
 }
 
 std::string ResultsAsCsv(const ResultsTable& table) {
@@ -19,7 +28,7 @@ std::string ResultsAsCsv(const ResultsTable& table) {
   for (const ResultsRow& row : table) {
     for (size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out += ';';
-      out += CsvCell(row[c]);
+      AppendCsvCell(out, row[c]);
     }
     out += "\r\n";
   }

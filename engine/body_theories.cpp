@@ -1,9 +1,77 @@
 #include "engine/body_theories.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "engine/chebyshev_cache.h"
 #include "engine/chebyshev_spans.h"
 
 namespace orbitane {
+
+// The theories that make the fits, shared by every thread and kept for the process: a fit
+// takes one of them for its degree + 1 evaluations, so the threads of a run (and the runs of
+// a session) read the data files once per theory that is busy at the same time, not once per
+// engine. Each is used by one thread at a time. A thread that finds every one busy waits
+// while one of them is still loading its files (it is free again soon after), and otherwise
+// takes a new one, up to one per processor. The values are those of any other evaluation of
+// the same series: which one made a fit never shows.
+class BodyTheories::FitterPool {
+ public:
+  struct Fitter {
+    BodyTheories theories;
+    bool busy = false;
+    bool loaded = false;  // has made a fit (its files are read)
+  };
+
+  static FitterPool& Shared() {
+    static FitterPool pool;
+    return pool;
+  }
+
+  Fitter* Borrow(const std::string& dataDirectory) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      bool loading = false;
+      size_t count = 0;
+      for (const auto& [directory, fitter] : fitters_) {
+        if (directory != dataDirectory) continue;
+        ++count;
+        if (!fitter->busy) {
+          fitter->busy = true;
+          return fitter.get();
+        }
+        if (!fitter->loaded) loading = true;
+      }
+      if (!loading && count < most_) {
+        fitters_.emplace_back(dataDirectory, std::make_unique<Fitter>());
+        Fitter* made = fitters_.back().second.get();
+        made->theories.SetDataDirectory(dataDirectory);
+        made->busy = true;
+        return made;
+      }
+      returned_.wait(lock);
+    }
+  }
+
+  void Return(Fitter* fitter) {
+    {
+      std::lock_guard lock(mutex_);
+      fitter->busy = false;
+      fitter->loaded = true;
+    }
+    returned_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::pair<std::string, std::unique_ptr<Fitter>>> fitters_;
+  const size_t most_ = std::max(2u, std::thread::hardware_concurrency());
+};
 
 int VsopIndexOfBody(int32_t bodyId) {
   switch (bodyId) {
@@ -38,9 +106,17 @@ bool BodyTheories::Interpolated(int chebyshevKey, double T, Vector3& position) {
   ChebyshevCache& cache = ChebyshevCache::Shared();
   if (sourceId_ < 0) sourceId_ = cache.SourceId(dataDirectory_);
   double values[3];
+  // A fitter is taken at the fit's first evaluation and given back when the fit is made.
+  struct Lease {
+    FitterPool::Fitter* fitter = nullptr;
+    ~Lease() {
+      if (fitter != nullptr) FitterPool::Shared().Return(fitter);
+    }
+  } lease;
   const auto direct = [&](double t, double* v) {
+    if (lease.fitter == nullptr) lease.fitter = FitterPool::Shared().Borrow(dataDirectory_);
     Vector3 p;
-    if (!DirectOfKey(chebyshevKey, t, p)) return false;
+    if (!lease.fitter->theories.DirectOfKey(chebyshevKey, t, p)) return false;
     v[0] = p.x;
     v[1] = p.y;
     v[2] = p.z;

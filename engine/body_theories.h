@@ -11,7 +11,8 @@
 // stated bound of the direct values. Interpolated values never go into the kept
 // evaluations, nor come from them, so that a run's results never depend on what the engine
 // computed before it (the fits' own direct evaluations may use them: a kept value is the
-// very value a new evaluation gives).
+// very value a new evaluation gives). The fits are made by theories of the process's own
+// (body_theories.cpp), so an engine whose run is interpolated need not read the files.
 #pragma once
 
 #include <array>
@@ -71,6 +72,7 @@ class BodyTheories {
   // it and the span's fit could be made; false sends the caller to the direct evaluation.
   bool Interpolated(int chebyshevKey, double T, Vector3& position);
   bool DirectOfKey(int chebyshevKey, double T, Vector3& position);
+  class FitterPool;
 
   // Keys of the kept evaluations: the VSOP87B planet index, Pluto, or the Moon's
   // kKeyMoon + 2 x (lunar theory - 1) + (1 when raw).

@@ -20,7 +20,8 @@ namespace orbitane {
 // one to be free (a fit takes a few milliseconds, reading the files about ten times more);
 // once the threads have waited, all told, as long as the first one took to read its files and
 // make its first fit (a run that makes fits most of its time, such as daily events), a new one
-// is taken, up to one per processor. The values are those of any other evaluation of the same
+// is taken, up to one per processor; a run that knows it will (events searched on several
+// threads) says so, and its threads take theories of their own from the start. The values are those of any other evaluation of the same
 // series: which one made a fit never shows.
 class BodyTheories::FitterPool {
  public:
@@ -52,7 +53,7 @@ class BodyTheories::FitterPool {
       }
       // Every thread waits at first for the files being read: that time counts for nothing.
       const bool waitedEnough = loadTime_.count() > 0 && waited_ >= loadTime_;
-      if (count == 0 || (!loading && waitedEnough && count < most_)) {
+      if (count == 0 || count < expected_ || (!loading && waitedEnough && count < most_)) {
         fitters_.emplace_back(dataDirectory, std::make_unique<Fitter>());
         Fitter* made = fitters_.back().second.get();
         made->theories.SetDataDirectory(dataDirectory);
@@ -68,6 +69,11 @@ class BodyTheories::FitterPool {
         waited_ += Clock::now() - from;
       }
     }
+  }
+
+  void Expect(size_t threads) {
+    std::lock_guard lock(mutex_);
+    expected_ = std::max(expected_, std::min(threads, most_));
   }
 
   void Return(Fitter* fitter) {
@@ -88,7 +94,10 @@ class BodyTheories::FitterPool {
   Clock::duration loadTime_{};  // of the first fitter: its files read and its first fit
   Clock::duration waited_{};    // by threads finding every loaded fitter busy
   const size_t most_ = std::max(2u, std::thread::hardware_concurrency());
+  size_t expected_ = 1;  // taken without waiting: the threads of runs that mostly make fits
 };
+
+void BodyTheories::ExpectFitsOnThreads(unsigned threads) { FitterPool::Shared().Expect(threads); }
 
 int VsopIndexOfBody(int32_t bodyId) {
   switch (bodyId) {

@@ -56,6 +56,11 @@ class BodyTheories {
   bool TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance,
                       int32_t lunarTheory = kLunarElp2000);
 
+  // A run whose threads will mostly make fits (events searched on several threads): each
+  // of them may take a theory of its own for its fits from the start, instead of waiting
+  // for one while another thread's fit is being made.
+  static void ExpectFitsOnThreads(unsigned threads);
+
   VsopTheory& Vsop() { return vsop_; }
   ElpTheory& Elp() { return elp_; }
   ElpMpp02Theory& ElpMpp02() { return elpMpp02_; }

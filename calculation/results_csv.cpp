@@ -5,7 +5,10 @@
 namespace orbitane {
 
 void AppendCsvCell(std::string& out, const std::string& cell) {
-  if (cell.find_first_of(";\"\r\n") == std::string::npos) {
+  // One pass over the cell (find_first_of looks each character up in the set in turn).
+  bool quoted = false;
+  for (char c : cell) quoted = quoted || c == ';' || c == '"' || c == '\r' || c == '\n';
+  if (!quoted) {
     out += cell;
     return;
   }

@@ -404,8 +404,10 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
     auto scope = std::make_shared<InterpolationScope>(interpolation);
     return [&shared, own, scope](uint32_t index, SeriesRow& row) { ComputeEpochRow(shared, *own, index, row); };
   };
+  // Events searched on several threads: each thread makes fits most of its time.
   const bool searches = param.computedValues.riseTransitSet || param.computedValues.twilights;
-  if (searches && threads > 1 && (interpolation.moon || interpolation.planets)) BodyTheories::ExpectFitsOnThreads(threads);
+  if (searches && threads > 1 && (interpolation.moon || interpolation.planets))
+    BodyTheories::ExpectFitsOnThreads(threads);
   EngineStatus status = EngineStatus::Ok;
   // Rows per block: each block covers 64 days at least, so that the threads mostly need
   // fits of different spans (a thread waits for a fit another one is making), and a few

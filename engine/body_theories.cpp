@@ -18,11 +18,12 @@ namespace orbitane {
 // a session) read the data files once per theory that is busy at the same time, not once per
 // engine. Each is used by one thread at a time. A thread that finds every one busy waits for
 // one to be free (a fit takes a few milliseconds, reading the files about ten times more);
-// once the threads have waited, all told, as long as the first one took to read its files and
-// make its first fit (a run that makes fits most of its time, such as daily events), a new one
-// is taken, up to one per processor; a run that knows it will (events searched on several
-// threads) says so, and its threads take theories of their own from the start. The values are those of any other evaluation of the same
-// series: which one made a fit never shows.
+// once the threads have waited, all told, as long as the first one took to read its files
+// and make its first fit (a run that makes fits most of its time, such as daily events), a
+// new one is taken, up to one per processor. A run that knows it will (events searched on
+// several threads) says so, and its threads take theories of their own from the start. The
+// values are those of any other evaluation of the same series: which one made a fit never
+// shows.
 class BodyTheories::FitterPool {
  public:
   struct Fitter {

@@ -22,7 +22,7 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
   std::vector<double> cosines(static_cast<size_t>(4) * n);
   for (int m = 0; m < 4 * n; ++m) cosines[m] = std::cos(std::numbers::pi * m / (2.0 * n));
   for (int j = 0; j < n; ++j) {
-    // x_j = cos(angle_j) runs from near +1 down to near -1.
+    // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
     const double t = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
     if (!f(t, &samples[static_cast<size_t>(j) * components])) return false;
   }

@@ -1,6 +1,7 @@
 #include "calculation/calculation_run.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -174,6 +175,19 @@ struct RunShared {
 struct RowEngine {
   PositionEngine* engine = nullptr;
   PositionRequest request;
+  // The last events searched. A search is a function of its event and its day alone (the
+  // observer, models and body are the run's), and rows share days: the civil days of
+  // consecutive rows overlap the same day of the time scale (a day of Paris overlaps two
+  // days of UTC), rows a few hours apart lie in the same day. A day searched for an earlier
+  // row is not searched again.
+  struct SearchedEvent {
+    int kind = -1;
+    double day = 0;
+    bool found = false;
+    double epoch = 0;
+  };
+  std::array<SearchedEvent, 32> searched{};
+  size_t nextSearched = 0;
 };
 
 // The row of epoch i, as text cells and numbers.
@@ -290,10 +304,23 @@ void ComputeEpochRow(const RunShared& shared, RowEngine& own, uint32_t i, Series
         bool found = false;
         double eventEpoch = 0;
         for (int d = 0; d < searchCount && !found; ++d) {
-          RiseSetContext context =
-              InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
+          const double day = EventSearchDay(searchDays[d]);
+          const RowEngine::SearchedEvent* known = nullptr;
+          for (const RowEngine::SearchedEvent& e : own.searched)
+            if (e.kind == kind && e.day == day) known = &e;
           double candidate = 0;
-          if (!FindEvent(context, param.bodyKind, body, kind, searchDays[d], candidate)) continue;
+          bool inDay = false;
+          if (known != nullptr) {
+            inDay = known->found;
+            candidate = known->epoch;
+          } else {
+            RiseSetContext context =
+                InitRiseSet(engine, request, request.models, dataDirectory, param.timeScale);
+            inDay = FindEvent(context, param.bodyKind, body, kind, searchDays[d], candidate);
+            own.searched[own.nextSearched] = {kind, day, inDay, candidate};
+            own.nextSearched = (own.nextSearched + 1) % own.searched.size();
+          }
+          if (!inDay) continue;
           const double candidateJd = candidate * kDaysPerCentury + kJ2000;
           if (options.civilDay && (candidateJd < dayFrom || candidateJd >= dayTo)) continue;
           found = true;
@@ -377,6 +404,10 @@ EngineStatus StreamEpochSeries(const COrbitaneDocParam& param, EpochRowSink& sin
     auto scope = std::make_shared<InterpolationScope>(interpolation);
     return [&shared, own, scope](uint32_t index, SeriesRow& row) { ComputeEpochRow(shared, *own, index, row); };
   };
+  // Events searched on several threads: each thread makes fits most of its time.
+  const bool searches = param.computedValues.riseTransitSet || param.computedValues.twilights;
+  if (searches && threads > 1 && (interpolation.moon || interpolation.planets))
+    BodyTheories::ExpectFitsOnThreads(threads);
   EngineStatus status = EngineStatus::Ok;
   // Rows per block: each block covers 64 days at least, so that the threads mostly need
   // fits of different spans (a thread waits for a fit another one is making), and a few

@@ -1,6 +1,7 @@
 #include "calculation/formatters.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -33,24 +34,59 @@ Sexagesimal Split(double a) {
 // of that range or not a number at all (a damaged theory file gives such) has no text.
 bool WholeUnitsFit(double magnitude) { return magnitude < 2147483648.0; }
 
-std::string Padded2(double v) { return FormatPadded(static_cast<int32_t>(v), 2); }
-std::string Padded3(double v) { return FormatPadded(static_cast<int32_t>(v), 3); }
+// Cells are made for every row of long series: the parts are written straight into the
+// text, digits without the C library's formatted output, which is what "%0*i" and "%.*f"
+// write (std::to_chars rounds the exact binary value to the decimals asked for, as printf
+// does).
+
+// The decimal digits of a non-negative n, at least width of them (zeros to the left).
+void AppendPadded(std::string& text, int32_t n, int width) {
+  if (n < 0) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*i", width, n);
+    text += buffer;
+    return;
+  }
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int i = count; i < width; ++i) text += '0';
+  while (count > 0) text += digits[--count];
+}
+
+void AppendPadded(std::string& text, double v, int width) { AppendPadded(text, static_cast<int32_t>(v), width); }
+
+void AppendFixed(std::string& text, int decimals, double x) {
+  char buffer[400];  // the longest double written with 12 decimals and more
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  if (error != std::errc()) {
+    char fallback[512];
+    std::snprintf(fallback, sizeof fallback, "%.*f", decimals, x);
+    std::string part = fallback;
+    std::replace(part.begin(), part.end(), '.', ',');
+    text += part;
+    return;
+  }
+  std::replace(buffer, end, '.', ',');
+  text.append(buffer, end);
+}
 
 }  // namespace
 
 std::string FormatInteger(int32_t n) { return std::to_string(n); }
 
 std::string FormatPadded(int32_t n, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%0*i", width, n);
-  return buffer;
+  std::string text;
+  AppendPadded(text, n, width);
+  return text;
 }
 
 std::string FormatFixed(int decimals, double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-  std::string text = buffer;
-  std::replace(text.begin(), text.end(), '.', ',');
+  std::string text;
+  AppendFixed(text, decimals, x);
   return text;
 }
 
@@ -66,19 +102,37 @@ std::string FormatTableDate(const COrbitaneDocParam& param, double t) {
   value.SetCount(static_cast<int64_t>(milliseconds) * 1000);
   CalendarFields f;
   if (!value.GetComponents(f)) return {};
-  return FormatInteger(f.year) + "/" + FormatPadded(f.month, 2) + "/" + FormatPadded(f.day, 2) +
-         " " + FormatPadded(f.hour, 2) + ":" + FormatPadded(f.minute, 2) + ":" +
-         FormatPadded(f.second, 2);
+  std::string text = FormatInteger(f.year);
+  text.reserve(24);
+  text += '/';
+  AppendPadded(text, f.month, 2);
+  text += '/';
+  AppendPadded(text, f.day, 2);
+  text += ' ';
+  AppendPadded(text, f.hour, 2);
+  text += ':';
+  AppendPadded(text, f.minute, 2);
+  text += ':';
+  AppendPadded(text, f.second, 2);
+  return text;
 }
 
 std::string FormatAngle(int32_t format, double x) {
-  const std::string sign = x < 0 ? "-" : "";
+  std::string text;
+  if (x < 0) text += '-';
   switch (format) {
     case kAngleSexagesimalDegrees: {
       if (!WholeUnitsFit(std::fabs(x) * 180 / kFormatPi)) return {};
       const Sexagesimal s = Split(std::fabs(x) * 180 / kFormatPi);
-      return sign + FormatInteger(static_cast<int32_t>(s.whole)) + kDegree + Padded2(s.minutes) +
-             "'" + Padded2(s.seconds) + "," + Padded3(s.thousandths) + "\"";
+      AppendPadded(text, s.whole, 1);
+      text += kDegree;
+      AppendPadded(text, s.minutes, 2);
+      text += '\'';
+      AppendPadded(text, s.seconds, 2);
+      text += ',';
+      AppendPadded(text, s.thousandths, 3);
+      text += '"';
+      return text;
     }
     case kAngleDecimalDegrees: return FormatFixed(12, x * 180 / kFormatPi);
     case kAngleRadians: return FormatFixed(12, x);
@@ -86,8 +140,14 @@ std::string FormatAngle(int32_t format, double x) {
     case kAngleSexagesimalHours: {
       if (!WholeUnitsFit(std::fabs(x) * 12 / kFormatPi)) return {};
       const Sexagesimal s = Split(std::fabs(x) * 12 / kFormatPi);
-      return sign + FormatInteger(static_cast<int32_t>(s.whole)) + ":" + Padded2(s.minutes) +
-             ":" + Padded2(s.seconds) + "," + Padded3(s.thousandths);
+      AppendPadded(text, s.whole, 1);
+      text += ':';
+      AppendPadded(text, s.minutes, 2);
+      text += ':';
+      AppendPadded(text, s.seconds, 2);
+      text += ',';
+      AppendPadded(text, s.thousandths, 3);
+      return text;
     }
     default: return {};
   }

@@ -4,14 +4,26 @@
 
 namespace orbitane {
 
-std::string CsvCell(const std::string& cell) {
-  if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
-  std::string out = "\"";
+void AppendCsvCell(std::string& out, const std::string& cell) {
+  // One pass over the cell (find_first_of looks each character up in the set in turn).
+  bool quoted = false;
+  for (char c : cell) quoted = quoted || c == ';' || c == '"' || c == '\r' || c == '\n';
+  if (!quoted) {
+    out += cell;
+    return;
+  }
+  out += '"';
   for (char c : cell) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string CsvCell(const std::string& cell) {
+  std::string out;
+  AppendCsvCell(out, cell);
+  return out;
 }
 
 std::string ResultsAsCsv(const ResultsTable& table) {
@@ -19,7 +31,7 @@ std::string ResultsAsCsv(const ResultsTable& table) {
   for (const ResultsRow& row : table) {
     for (size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out += ';';
-      out += CsvCell(row[c]);
+      AppendCsvCell(out, row[c]);
     }
     out += "\r\n";
   }

@@ -11,6 +11,8 @@ namespace orbitane {
 
 // One cell: quoted, with its quotes doubled, when it holds ";", a quote, CR or LF.
 std::string CsvCell(const std::string& cell);
+// The same cell added to the end of out.
+void AppendCsvCell(std::string& out, const std::string& cell);
 // The whole table, byte-order mark first.
 std::string ResultsAsCsv(const ResultsTable& table);
 

@@ -1,9 +1,104 @@
 #include "engine/body_theories.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "engine/chebyshev_cache.h"
 #include "engine/chebyshev_spans.h"
 
 namespace orbitane {
+
+// The theories that make the fits, shared by every thread and kept for the process: a fit
+// takes one of them for its degree + 1 evaluations, so the threads of a run (and the runs of
+// a session) read the data files once per theory that is busy at the same time, not once per
+// engine. Each is used by one thread at a time. A thread that finds every one busy waits for
+// one to be free (a fit takes a few milliseconds, reading the files about ten times more);
+// once the threads have waited, all told, as long as the first one took to read its files
+// and make its first fit (a run that makes fits most of its time, such as daily events), a
+// new one is taken, up to one per processor. A run that knows it will (events searched on
+// several threads) says so, and its threads take theories of their own from the start. The
+// values are those of any other evaluation of the same series: which one made a fit never
+// shows.
+class BodyTheories::FitterPool {
+ public:
+  struct Fitter {
+    BodyTheories theories;
+    bool busy = false;
+    bool loaded = false;  // has made a fit (its files are read)
+    std::chrono::steady_clock::time_point taken;
+  };
+
+  static FitterPool& Shared() {
+    static FitterPool pool;
+    return pool;
+  }
+
+  Fitter* Borrow(const std::string& dataDirectory) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      bool loading = false;
+      size_t count = 0;
+      for (const auto& [directory, fitter] : fitters_) {
+        if (directory != dataDirectory) continue;
+        ++count;
+        if (!fitter->busy) {
+          fitter->busy = true;
+          return fitter.get();
+        }
+        if (!fitter->loaded) loading = true;
+      }
+      // Every thread waits at first for the files being read: that time counts for nothing.
+      const bool waitedEnough = loadTime_.count() > 0 && waited_ >= loadTime_;
+      if (count == 0 || count < expected_ || (!loading && waitedEnough && count < most_)) {
+        fitters_.emplace_back(dataDirectory, std::make_unique<Fitter>());
+        Fitter* made = fitters_.back().second.get();
+        made->theories.SetDataDirectory(dataDirectory);
+        made->busy = true;
+        made->taken = Clock::now();
+        return made;
+      }
+      const Clock::time_point from = Clock::now();
+      if (loading || loadTime_.count() == 0) {
+        returned_.wait(lock);
+      } else {
+        returned_.wait_for(lock, loadTime_ - waited_);
+        waited_ += Clock::now() - from;
+      }
+    }
+  }
+
+  void Expect(size_t threads) {
+    std::lock_guard lock(mutex_);
+    expected_ = std::max(expected_, std::min(threads, most_));
+  }
+
+  void Return(Fitter* fitter) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!fitter->loaded && loadTime_.count() == 0) loadTime_ = Clock::now() - fitter->taken;
+      fitter->busy = false;
+      fitter->loaded = true;
+    }
+    returned_.notify_all();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::pair<std::string, std::unique_ptr<Fitter>>> fitters_;
+  Clock::duration loadTime_{};  // of the first fitter: its files read and its first fit
+  Clock::duration waited_{};    // by threads finding every loaded fitter busy
+  const size_t most_ = std::max(2u, std::thread::hardware_concurrency());
+  size_t expected_ = 1;  // taken without waiting: the threads of runs that mostly make fits
+};
+
+void BodyTheories::ExpectFitsOnThreads(unsigned threads) { FitterPool::Shared().Expect(threads); }
 
 int VsopIndexOfBody(int32_t bodyId) {
   switch (bodyId) {
@@ -38,9 +133,20 @@ bool BodyTheories::Interpolated(int chebyshevKey, double T, Vector3& position) {
   ChebyshevCache& cache = ChebyshevCache::Shared();
   if (sourceId_ < 0) sourceId_ = cache.SourceId(dataDirectory_);
   double values[3];
-  const auto direct = [&](double t, double* v) {
+  // A fitter is taken at the fit's first evaluation and given back when the fit is made.
+  struct Lease {
+    const std::string* dataDirectory;
+    int key;
+    FitterPool::Fitter* fitter = nullptr;
+    ~Lease() {
+      if (fitter != nullptr) FitterPool::Shared().Return(fitter);
+    }
+  } lease{&dataDirectory_, chebyshevKey};
+  // One pointer captured: the function holds it without allocating, at every position.
+  const auto direct = [l = &lease](double t, double* v) {
+    if (l->fitter == nullptr) l->fitter = FitterPool::Shared().Borrow(*l->dataDirectory);
     Vector3 p;
-    if (!DirectOfKey(chebyshevKey, t, p)) return false;
+    if (!l->fitter->theories.DirectOfKey(l->key, t, p)) return false;
     v[0] = p.x;
     v[1] = p.y;
     v[2] = p.z;

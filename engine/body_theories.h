@@ -11,7 +11,8 @@
 // stated bound of the direct values. Interpolated values never go into the kept
 // evaluations, nor come from them, so that a run's results never depend on what the engine
 // computed before it (the fits' own direct evaluations may use them: a kept value is the
-// very value a new evaluation gives).
+// very value a new evaluation gives). The fits are made by theories of the process's own
+// (body_theories.cpp), so an engine whose run is interpolated need not read the files.
 #pragma once
 
 #include <array>
@@ -55,6 +56,11 @@ class BodyTheories {
   bool TheoryDistance(int32_t bodyKind, int32_t bodyId, double T, double& distance,
                       int32_t lunarTheory = kLunarElp2000);
 
+  // A run whose threads will mostly make fits (events searched on several threads): each
+  // of them may take a theory of its own for its fits from the start, instead of waiting
+  // for one while another thread's fit is being made.
+  static void ExpectFitsOnThreads(unsigned threads);
+
   VsopTheory& Vsop() { return vsop_; }
   ElpTheory& Elp() { return elp_; }
   ElpMpp02Theory& ElpMpp02() { return elpMpp02_; }
@@ -71,6 +77,7 @@ class BodyTheories {
   // it and the span's fit could be made; false sends the caller to the direct evaluation.
   bool Interpolated(int chebyshevKey, double T, Vector3& position);
   bool DirectOfKey(int chebyshevKey, double T, Vector3& position);
+  class FitterPool;
 
   // Keys of the kept evaluations: the VSOP87B planet index, Pluto, or the Moon's
   // kKeyMoon + 2 x (lunar theory - 1) + (1 when raw).

@@ -17,18 +17,20 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
   if (degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
   const int n = degree + 1;
   std::vector<double> samples(static_cast<size_t>(n) * components);
-  std::vector<double> angles(n);
+  // cos(k angle_j) = cos(pi k (2j + 1) / (2n)): every value is cos(pi m / (2n)) for m =
+  // k (2j + 1) mod 4n, so one table of 4n cosines serves the whole fit.
+  std::vector<double> cosines(static_cast<size_t>(4) * n);
+  for (int m = 0; m < 4 * n; ++m) cosines[m] = std::cos(std::numbers::pi * m / (2.0 * n));
   for (int j = 0; j < n; ++j) {
-    angles[j] = std::numbers::pi * (j + 0.5) / n;
-    // x_j = cos(angle_j) runs from near +1 down to near -1.
-    const double t = start + 0.5 * length * (1.0 + std::cos(angles[j]));
+    // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
+    const double t = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
     if (!f(t, &samples[static_cast<size_t>(j) * components])) return false;
   }
   std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
   for (int k = 0; k < n; ++k) {
     double* ck = &c[static_cast<size_t>(k) * kLanes];
     for (int j = 0; j < n; ++j) {
-      const double w = std::cos(k * angles[j]);
+      const double w = cosines[static_cast<size_t>(k) * (2 * j + 1) % (4 * n)];
       for (int i = 0; i < components; ++i) ck[i] += w * samples[static_cast<size_t>(j) * components + i];
     }
     const double scale = (k == 0 ? 1.0 : 2.0) / n;

@@ -147,8 +147,7 @@ class EventSearch {
 };
 
 bool Search(RiseSetContext& c, EventShape shape, double T, double& eventEpoch) {
-  const double e = kDaysPerCentury * T;
-  const double t0 = (std::floor(e - 0.5 + 1e-9) + 0.5) / kDaysPerCentury;
+  const double t0 = EventSearchDay(T);
   double tu = 0, tt = 0;
   if (!DayStartTimes(c, t0, tu, tt)) return false;
   double gmst0 = 0;
@@ -179,6 +178,11 @@ bool Search(RiseSetContext& c, EventShape shape, double T, double& eventEpoch) {
 }
 
 }  // namespace
+
+double EventSearchDay(double T) {
+  const double e = kDaysPerCentury * T;
+  return (std::floor(e - 0.5 + 1e-9) + 0.5) / kDaysPerCentury;
+}
 
 RiseSetContext InitRiseSet(PositionEngine& engine, const PositionRequest& templateRequest, const ModelSet& models,
                            const std::string& dataDirectory, int32_t timeScale) {

@@ -49,6 +49,10 @@ struct RiseSetContext {
 RiseSetContext InitRiseSet(PositionEngine& engine, const PositionRequest& templateRequest, const ModelSet& models,
                            const std::string& dataDirectory, int32_t timeScale);
 
+// The start of the day whose event FindEvent looks for at T (Julian centuries from J2000.0
+// in the context's scale): every T of that day gives the same search and the same result.
+double EventSearchDay(double T);
+
 // Looks for the event in the civil day (of the context's time scale) that contains T. True
 // with the event's epoch (Julian centuries from J2000.0 in that scale) when found. The
 // engine is pointed back to the request it had on entry before returning.

@@ -227,14 +227,21 @@ class CellSink : public SinkBase {
 
  private:
   bool Line(const ResultsRow& row) {
-    std::string line;
+    std::string& line = line_;  // kept from row to row: its room is made once
+    line.clear();
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) line += csv_ ? ';' : '\t';
-      line += csv_ ? CsvCell(row[i]) : row[i];
+      if (csv_) {
+        AppendCsvCell(line, row[i]);
+      } else {
+        line += row[i];
+      }
     }
-    return c_.out->Write(line + (csv_ ? "\r\n" : "\n"));
+    line += csv_ ? "\r\n" : "\n";
+    return c_.out->Write(line);
   }
   bool csv_;
+  std::string line_;
 };
 
 // Numbers for scripts: plain CSV/TSV, JSON, JSON Lines.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 namespace orbitane {
 namespace {
@@ -18,6 +21,40 @@ TEST(Formatters, Numbers) {
   EXPECT_EQ(FormatFixed(2, -0.004), "-0,00");
   EXPECT_EQ(FormatFixed(0, 2.5), "2");
   EXPECT_EQ(FormatJulianDay(2451545.0), "2451545,00000000");
+}
+
+// The cells are written digit by digit: they must be what the C library's "%.*f" and
+// "%0*i" write (with the decimal comma), ties and the last digit of long values included.
+TEST(Formatters, NumbersAreThoseOfTheCLibrary) {
+  auto printed = [](int decimals, double x) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    std::string text = buffer;
+    for (char& c : text)
+      if (c == '.') c = ',';
+    return text;
+  };
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> exponent(-12.0, 16.0);
+  std::uniform_int_distribution<int> decimals(0, 12);
+  for (int i = 0; i < 200000; ++i) {
+    double x = std::pow(10.0, exponent(random));
+    if (i % 2 == 1) x = -x;
+    const int d = decimals(random);
+    ASSERT_EQ(FormatFixed(d, x), printed(d, x)) << d << " " << x;
+  }
+  // Halfway values in binary (ties to even on the exact value), zeros, huge and not finite.
+  for (double x : {0.5, 1.5, 2.5, 0.125, 0.375, -0.0, 0.0, 1e300, -1e22, 4503599627370497.0, 1.0 / 3.0, 0.15, 2.675,
+                   HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    for (int d = 0; d <= 12; ++d) EXPECT_EQ(FormatFixed(d, x), printed(d, x)) << d << " " << x;
+  }
+  for (int32_t n : {0, 5, 42, 999, 1000, 2147483647, -1, -42, -2147483647 - 1}) {
+    for (int width = 0; width <= 12; ++width) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%0*i", width, n);
+      EXPECT_EQ(FormatPadded(n, width), buffer) << n << " " << width;
+    }
+  }
 }
 
 TEST(Formatters, Angles) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/body_theories.h"
@@ -212,6 +213,41 @@ TEST(InterpolatedTheories, ApparentPlacesStayWithinTheBound) {
     }
   }
   EXPECT_GT(differing, 0);  // the interpolated path was taken
+}
+
+// The fits are made by theories the process keeps for them: an engine whose run is
+// interpolated reads no theory file, and threads making fits side by side (each taking a
+// theory of its own, or waiting for one) give every value of a one-thread run, bit for bit.
+TEST(InterpolatedTheories, FitsComeFromTheProcesssTheoriesWhateverTheThreads) {
+  ChebyshevCache& cache = ChebyshevCache::Shared();
+  std::vector<double> epochs;
+  for (int i = 0; i < 400; ++i) epochs.push_back(-0.3 + 0.61 * i / 400.0);
+  auto positions = [&](size_t first, size_t step, std::vector<Vector3>& out) {
+    BodyTheories theories;
+    theories.SetDataDirectory(DataFolder());
+    InterpolationScope scope({true, true, false});
+    for (size_t i = first; i < epochs.size(); i += step) {
+      ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMoon, false, epochs[i], out[i], kLunarElpMpp02De405));
+      Vector3 earth;
+      ASSERT_TRUE(theories.Earth(epochs[i], earth));
+      out[i] = out[i] + earth;
+    }
+    EXPECT_FALSE(theories.ElpMpp02().loaded());
+  };
+  cache.Clear();
+  std::vector<Vector3> alone(epochs.size());
+  positions(0, 1, alone);
+  cache.Clear();
+  std::vector<Vector3> together(epochs.size());
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t) threads.emplace_back([&, t] { positions(t, 4, together); });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < epochs.size(); ++i) {
+    EXPECT_EQ(alone[i].x, together[i].x) << i;
+    EXPECT_EQ(alone[i].y, together[i].y) << i;
+    EXPECT_EQ(alone[i].z, together[i].z) << i;
+  }
+  cache.Clear();
 }
 
 TEST(InterpolatedTheories, FitsAreSharedAndTheCacheIsBounded) {

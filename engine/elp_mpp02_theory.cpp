@@ -252,11 +252,16 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   s.constants = ComputeConstants(fit);
   const Constants& c = s.constants;
   for (int coordinate = 0; coordinate < 3; ++coordinate) {
-    s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2);  // the distance: cosines
-    // Perturbation arguments: B + C t plus their group's part in t^2, t^3, t^4.
-    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)]) p = SineSeries(1, false, false, true);
+    // The fused sums: no earlier results to keep to the bit. The distance is a cosine series.
+    s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2, false, false, SineKernel::Fused);
+    // Perturbation arguments: B + C t plus their group's part in t^2, t^3, t^4. Their
+    // amplitudes (below 7e-5 rad and 1.1 km, 2.2e-4 rad and 15 km in all) take the short
+    // sine's error (6e-14) to below 2e-17 rad and 1e-9 m.
+    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)])
+      p = SineSeries(1, false, false, true, SineKernel::FusedShort);
   }
-  s.higher.clear();
+  for (std::vector<double>& h : s.higher) h.clear();
+  s.largestHigher = {};
   std::map<std::array<int32_t, 5>, int32_t> groups;
   struct Pending {
     double amplitude, phase, rate;
@@ -295,8 +300,12 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
       phase += kz * c.zeta[0];
       for (int p = 1; p < 5; ++p) polynomial[p - 1] += kz * c.zeta[p];
       const std::array<int32_t, 5> key{Int32At(m), Int32At(m + 4), Int32At(m + 8), Int32At(m + 12), kz};
-      const auto [where, isNew] = groups.emplace(key, static_cast<int32_t>(s.higher.size()));
-      if (isNew) s.higher.push_back({polynomial[1], polynomial[2], polynomial[3]});
+      const auto [where, isNew] = groups.emplace(key, static_cast<int32_t>(s.higher[0].size()));
+      if (isNew)
+        for (size_t p = 0; p < 3; ++p) {
+          s.higher[p].push_back(polynomial[p + 1]);
+          s.largestHigher[p] = std::max(s.largestHigher[p], std::fabs(polynomial[p + 1]));
+        }
       pending[static_cast<size_t>(info.coordinate)][static_cast<size_t>(info.power)].push_back(
           {DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial[0], where->second});
     }
@@ -317,13 +326,16 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
 }
 
 void ElpMpp02Theory::GroupOffsets(const Sums& s, double t) {
-  offsets_.resize(s.higher.size());
+  const size_t n = s.higher[0].size();
+  offsets_.resize(n);
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  largestOffset_ = 0;
-  for (size_t g = 0; g < s.higher.size(); ++g) {
-    offsets_[g] = s.higher[g][0] * t2 + s.higher[g][1] * t3 + s.higher[g][2] * t4;
-    largestOffset_ = std::max(largestOffset_, std::fabs(offsets_[g]));
-  }
+  // Plain arrays and no bound kept in the loop, so that it runs on whole vectors.
+  const double* c2 = s.higher[0].data();
+  const double* c3 = s.higher[1].data();
+  const double* c4 = s.higher[2].data();
+  double* offsets = offsets_.data();
+  for (size_t g = 0; g < n; ++g) offsets[g] = c2[g] * t2 + c3[g] * t3 + c4[g] * t4;
+  largestOffset_ = s.largestHigher[0] * t2 + s.largestHigher[1] * std::fabs(t3) + s.largestHigher[2] * t4;
 }
 
 double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments,

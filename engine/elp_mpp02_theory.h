@@ -94,8 +94,11 @@ class ElpMpp02Theory {
     std::array<std::array<SineSeries, 4>, 3> perturbations;  // by coordinate and power of t
     // The perturbations' arguments beyond the first power of t depend only on their
     // Delaunay and zeta multipliers: one group per set of those, its t^2, t^3, t^4
-    // coefficients here, its part of the angle computed once per evaluation.
-    std::vector<std::array<double, 3>> higher;
+    // coefficients here (one array per power), its part of the angle computed once per
+    // evaluation.
+    std::array<std::vector<double>, 3> higher;
+    // The largest |coefficient| of each power: with |t|^k they bound every group's part.
+    std::array<double, 3> largestHigher{};
   };
   // The groups' parts of the angles at t, into offsets_ and largestOffset_.
   void GroupOffsets(const Sums& s, double t);

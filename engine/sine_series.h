@@ -25,6 +25,14 @@
 
 namespace orbitane {
 
+// How a series forms its angles and sines. Plain: as the plain term-by-term sums form the
+// angles, with a polynomial sine within about one unit in the last place, for sums whose
+// results must stay the same to the bit. Fused: the angles formed with fused multiply-adds and
+// a shorter polynomial of the same accuracy (a quarter faster; results differ in their last
+// bits). FusedShort: shorter still, each sine within 6e-14, for series whose amplitudes are so
+// small that this stays far below the rounding of the result. Fused forms are unordered.
+enum class SineKernel { Plain, Fused, FusedShort };
+
 class SineSeries {
  public:
   static constexpr int kMaxArguments = 5;
@@ -33,7 +41,8 @@ class SineSeries {
   // ordered: the sum rounds exactly as a plain loop adding the terms in their order (for
   // sums that grow large, such as an unreduced longitude, whose rounding then stays the
   // same); otherwise in several partial sums, which is faster.
-  SineSeries(int arguments, bool cosine, bool ordered = false, bool grouped = false);
+  SineSeries(int arguments, bool cosine, bool ordered = false, bool grouped = false,
+             SineKernel kernel = SineKernel::Plain);
 
   // Appends a term; multipliers holds one value per argument; group (0 up) only counts in
   // a grouped series, whose terms come best sorted by group (each change of group fills
@@ -58,13 +67,14 @@ class SineSeries {
   bool cosine_ = false;
   bool ordered_ = false;
   bool grouped_ = false;
+  SineKernel kernel_ = SineKernel::Plain;
   static constexpr size_t kBlock = 4;  // terms summed together
   size_t size_ = 0;                    // terms added; the arrays are padded to whole blocks
   std::vector<double> amplitude_;
   std::vector<double> phase_;
   std::array<std::vector<double>, kMaxArguments> multiplier_;
   static constexpr size_t kGroupBlock = kBlock;  // a group's terms fill whole blocks
-  std::vector<int32_t> group_;  // group of each term, padding included
+  std::vector<int32_t> group_;  // group of each block of four terms
   void AddTerm(double amplitude, double phase, const double* multipliers, int32_t group);
   // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
   double maxPhase_ = 0;

@@ -364,8 +364,8 @@ __attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, c
 // The fused forms: each angle formed with fused multiply-adds, reduced by pi in two parts with
 // fused multiply-adds (kFusedPi1, the double nearest to pi, times q is exact within the
 // operation, and kFusedPi2 = pi - kFusedPi1 leaves an error of q times 3e-33), then a
-// polynomial of degree 15 instead of 19, within 2.3e-16 of sin r on |r| <= pi/2 (as accurate
-// as the longer one, with a quarter fewer multiplications), or of degree 13, within 6e-14, for
+// polynomial of degree 15 instead of 19, within two units in the last place of the library's
+// sine (4.5e-16) with a quarter fewer multiplications, or of degree 13, within 6e-14, for
 // series of small amplitudes. Minimax coefficients for the absolute error, tested in
 // tests/engine_speed/sine_series_test.cpp.
 constexpr double kFusedPi1 = 0x1.921fb54442d18p+1;

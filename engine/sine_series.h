@@ -28,8 +28,8 @@ namespace orbitane {
 // How a series forms its angles and sines. Plain: as the plain term-by-term sums form the
 // angles, with a polynomial sine within about one unit in the last place, for sums whose
 // results must stay the same to the bit. Fused: the angles formed with fused multiply-adds and
-// a shorter polynomial of the same accuracy (a quarter faster; results differ in their last
-// bits). FusedShort: shorter still, each sine within 6e-14, for series whose amplitudes are so
+// a shorter polynomial, within two units in the last place (a quarter faster; results differ
+// in their last bits). FusedShort: shorter still, each sine within 6e-14, for series whose amplitudes are so
 // small that this stays far below the rounding of the result. Fused forms are unordered.
 enum class SineKernel { Plain, Fused, FusedShort };
 

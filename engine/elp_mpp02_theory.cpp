@@ -383,12 +383,8 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
   const double x3 = r * std::sin(beta);
-  double p, q;
-  LaskarPQ(t, p, q);
-  const double root = std::sqrt(1.0 - p * p - q * q);
-  const double x4 = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
-  const double x5 = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
-  const double x6 = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+  double x4, x5, x6;
+  LaskarToJ2000(t, x1, x2, x3, x4, x5, x6);
   if (!theoryFrame) {
     x = c.frame[0][0] * x4 + c.frame[0][1] * x5 + c.frame[0][2] * x6;
     y = c.frame[1][0] * x4 + c.frame[1][1] * x5 + c.frame[1][2] * x6;

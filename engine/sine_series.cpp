@@ -377,7 +377,7 @@ constexpr double kF13[6] = {-1.66666666664041590584e-01, 8.33333331661571807825e
                             2.75569029106741892379e-06,  -2.50285172180170197177e-08, 1.53882081541637886443e-10};
 
 template <bool Cosine, bool Short>
-__attribute__((target("avx512f"))) inline __m512d TrigFusedAvx512(__m512d x) {
+__attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512(__m512d x) {
   const __m512d shift = _mm512_set1_pd(kRoundingShift);
   const __m512d inversePi = _mm512_set1_pd(kInversePi);
   const __m512d shifted = Cosine ? _mm512_add_pd(_mm512_fmadd_pd(x, inversePi, _mm512_set1_pd(-0.5)), shift)
@@ -407,7 +407,7 @@ __attribute__((target("avx512f"))) inline __m512d TrigFusedAvx512(__m512d x) {
 }
 
 template <int M>
-__attribute__((target("avx512f"))) inline __m512d AngleFusedAvx512(const Phases& b, const Multipliers& k,
+__attribute__((target("avx512f"), always_inline)) inline __m512d AngleFusedAvx512(const Phases& b, const Multipliers& k,
                                                                     const __m512d* x, size_t j, __mmask8 lanes) {
   __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
   if (b.group) {
@@ -443,7 +443,7 @@ __attribute__((target("avx512f"))) double SumFusedAvx512(const double* a, const 
 }
 
 template <bool Cosine, bool Short>
-__attribute__((target("avx2,fma"))) inline __m256d TrigFusedAvx2(__m256d x) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(__m256d x) {
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
   const __m256d inversePi = _mm256_set1_pd(kInversePi);
   const __m256d shifted = Cosine ? _mm256_add_pd(_mm256_fmadd_pd(x, inversePi, _mm256_set1_pd(-0.5)), shift)
@@ -473,7 +473,7 @@ __attribute__((target("avx2,fma"))) inline __m256d TrigFusedAvx2(__m256d x) {
 }
 
 template <int M>
-__attribute__((target("avx2,fma"))) inline __m256d AngleFusedAvx2(const Phases& b, const Multipliers& k,
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d AngleFusedAvx2(const Phases& b, const Multipliers& k,
                                                                   const __m256d* x, size_t j) {
   __m256d angle = _mm256_loadu_pd(b.b + j);
   if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j / 4]]));

@@ -3,9 +3,10 @@
 // that the sum works on several terms at once, with a polynomial sine of full double
 // accuracy instead of one library call per term.
 //
-// The angle is formed as the plain term-by-term sums form it (B, then + K1 x1, + K2 x2 ...,
-// each product rounded before it is added: this file is compiled without contraction into
-// fused multiply-adds), so the angles are those of the plain sums bit for bit.
+// In the plain form the angle is formed as the plain term-by-term sums form it (B, then
+// + K1 x1, + K2 x2 ..., each product rounded before it is added: this file is compiled
+// without contraction into fused multiply-adds), so the angles are those of the plain sums
+// bit for bit; the fused forms (SineKernel below) trade that for speed.
 //
 // The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
 // argument that is linear in time and with m = 4 for the main problem (its four Delaunay
@@ -14,8 +15,10 @@
 // A series may also put its terms in groups whose angles share a part known only at the
 // evaluation: the angle is then (B + offset of the term's group) + K1 x1 ..., the offsets
 // given to Sum. ELP/MPP02's perturbations use it for the part of their arguments beyond the
-// first power of time, shared by the terms of equal Delaunay and zeta multipliers. Sums whose terms need both the cosine and the sine of one angle (the nutation,
-// the Pluto theory) use engine/cosine_sine.h instead.
+// first power of time, shared by the terms of equal Delaunay and zeta multipliers, and all of
+// ELP/MPP02's series take the fused forms (SineKernel below). Sums whose terms need both the
+// cosine and the sine of one angle (the nutation, the Pluto theory) use engine/cosine_sine.h
+// instead.
 #pragma once
 
 #include <array>

@@ -68,37 +68,17 @@ double Trig(double x) {
 using Multipliers = std::array<const double*, SineSeries::kMaxArguments>;
 
 // The phase of each term, plus its group's offset for the evaluation when the series has
-// groups. A group's terms fill whole pairs, so that every two terms belong to one group.
+// groups. A group's terms fill whole blocks of four, so that every four terms the vector
+// sums take together belong to one group.
 struct Phases {
   const double* b = nullptr;
-  const int32_t* group = nullptr;  // group of each pair of terms; null: no groups
+  const int32_t* group = nullptr;  // group of each block of four terms; null: no groups
   const double* offset = nullptr;
 };
 
-#ifdef ORBITANE_HAS_X86_VECTORS
-// The offsets of the four terms from j (j even): one group for each pair.
-__attribute__((target("avx2,fma"), always_inline)) inline __m256d GroupOffsetsAvx2(const Phases& b, size_t j) {
-  const int32_t* g = b.group + j / 2;
-  return _mm256_blend_pd(_mm256_set1_pd(b.offset[g[0]]), _mm256_set1_pd(b.offset[g[1]]), 0xC);
-}
-
-// The same for eight terms, or four when lanes is 0x0F (the pairs beyond are not there).
-__attribute__((target("avx512f"), always_inline)) inline __m512d GroupOffsetsAvx512(const Phases& b, size_t j,
-                                                                                     __mmask8 lanes) {
-  const int32_t* g = b.group + j / 2;
-  __m512d offsets = _mm512_set1_pd(b.offset[g[0]]);
-  offsets = _mm512_mask_mov_pd(offsets, 0x0C, _mm512_set1_pd(b.offset[g[1]]));
-  if (lanes == 0xFF) {
-    offsets = _mm512_mask_mov_pd(offsets, 0x30, _mm512_set1_pd(b.offset[g[2]]));
-    offsets = _mm512_mask_mov_pd(offsets, 0xC0, _mm512_set1_pd(b.offset[g[3]]));
-  }
-  return offsets;
-}
-#endif
-
 template <int M>
 double Angle(const Phases& phase, const Multipliers& k, const double* x, size_t j) {
-  double angle = phase.group ? phase.b[j] + phase.offset[phase.group[j / 2]] : phase.b[j];
+  double angle = phase.group ? phase.b[j] + phase.offset[phase.group[j / 4]] : phase.b[j];
   for (int i = 0; i < M; ++i) angle = angle + k[i][j] * x[i];
   return angle;
 }
@@ -152,7 +132,7 @@ template <int M>
 __attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const Phases& b, const Multipliers& k,
                                                              const __m256d* x, size_t j) {
   __m256d angle = _mm256_loadu_pd(b.b + j);
-  if (b.group) angle = _mm256_add_pd(angle, GroupOffsetsAvx2(b, j));
+  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j / 4]]));  // one group a block
   for (int i = 0; i < M; ++i) angle = _mm256_add_pd(angle, _mm256_mul_pd(_mm256_loadu_pd(k[i] + j), x[i]));
   return angle;
 }
@@ -297,7 +277,12 @@ template <int M>
 __attribute__((target("avx512f"))) inline __m512d AngleAvx512(const Phases& b, const Multipliers& k,
                                                                const __m512d* x, size_t j, __mmask8 lanes) {
   __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
-  if (b.group) angle = _mm512_add_pd(angle, GroupOffsetsAvx512(b, j, lanes));
+  if (b.group) {
+    // One group for each half: groups fill whole blocks of four.
+    const double low = b.offset[b.group[j / 4]];
+    const double high = lanes == 0xFF ? b.offset[b.group[j / 4 + 1]] : low;
+    angle = _mm512_add_pd(angle, _mm512_mask_blend_pd(0xF0, _mm512_set1_pd(low), _mm512_set1_pd(high)));
+  }
   for (int i = 0; i < M; ++i)
     angle = _mm512_add_pd(angle, _mm512_mul_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), x[i]));
   return angle;
@@ -425,7 +410,11 @@ template <int M>
 __attribute__((target("avx512f"), always_inline)) inline __m512d AngleFusedAvx512(const Phases& b, const Multipliers& k,
                                                                     const __m512d* x, size_t j, __mmask8 lanes) {
   __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
-  if (b.group) angle = _mm512_add_pd(angle, GroupOffsetsAvx512(b, j, lanes));
+  if (b.group) {
+    const double low = b.offset[b.group[j / 4]];
+    const double high = lanes == 0xFF ? b.offset[b.group[j / 4 + 1]] : low;
+    angle = _mm512_add_pd(angle, _mm512_mask_blend_pd(0xF0, _mm512_set1_pd(low), _mm512_set1_pd(high)));
+  }
   for (int i = 0; i < M; ++i) angle = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), x[i], angle);
   return angle;
 }
@@ -487,7 +476,7 @@ template <int M>
 __attribute__((target("avx2,fma"), always_inline)) inline __m256d AngleFusedAvx2(const Phases& b, const Multipliers& k,
                                                                   const __m256d* x, size_t j) {
   __m256d angle = _mm256_loadu_pd(b.b + j);
-  if (b.group) angle = _mm256_add_pd(angle, GroupOffsetsAvx2(b, j));
+  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j / 4]]));
   for (int i = 0; i < M; ++i) angle = _mm256_fmadd_pd(_mm256_loadu_pd(k[i] + j), x[i], angle);
   return angle;
 }
@@ -583,10 +572,10 @@ void SineSeries::Reserve(size_t terms) {
 void SineSeries::Add(double amplitude, double phase, const double* multipliers, int32_t group) {
   if (grouped_) {
     group = std::max(group, 0);
-    // A new group starts a pair: the last one is filled with a zero term.
-    if (size_ > 0 && group != group_[(size_ - 1) / kGroupBlock]) {
+    // A new group starts a block: the last one is filled with zero terms.
+    if (size_ > 0 && group != group_.back()) {
       const double zeros[kMaxArguments] = {};
-      const int32_t last = group_[(size_ - 1) / kGroupBlock];
+      const int32_t last = group_.back();
       while (size_ % kGroupBlock != 0) AddTerm(0.0, 0.0, zeros, last);
     }
   }
@@ -600,9 +589,8 @@ void SineSeries::AddTerm(double amplitude, double phase, const double* multiplie
     amplitude_.resize(size_ + kBlock, 0.0);
     phase_.resize(size_ + kBlock, 0.0);
     for (int i = 0; i < arguments_; ++i) multiplier_[i].resize(size_ + kBlock, 0.0);
-    if (grouped_) group_.resize(group_.size() + kBlock / kGroupBlock, group);
+    if (grouped_) group_.push_back(group);
   }
-  if (grouped_ && size_ % kGroupBlock == 0) group_[size_ / kGroupBlock] = group;
   amplitude_[size_] = amplitude;
   phase_[size_] = phase;
   maxPhase_ = std::max(maxPhase_, std::fabs(phase));

@@ -49,7 +49,7 @@ class SineSeries {
 
   // Appends a term; multipliers holds one value per argument; group (0 up) only counts in
   // a grouped series, whose terms come best sorted by group (each change of group fills
-  // the pair under way with a zero term).
+  // the block of four under way with zero terms).
   void Add(double amplitude, double phase, const double* multipliers, int32_t group = 0);
   void Reserve(size_t terms);
 
@@ -76,8 +76,8 @@ class SineSeries {
   std::vector<double> amplitude_;
   std::vector<double> phase_;
   std::array<std::vector<double>, kMaxArguments> multiplier_;
-  static constexpr size_t kGroupBlock = 2;  // a group's terms fill whole pairs
-  std::vector<int32_t> group_;  // group of each pair of terms, padding included
+  static constexpr size_t kGroupBlock = kBlock;  // a group's terms fill whole blocks
+  std::vector<int32_t> group_;  // group of each block of four terms
   void AddTerm(double amplitude, double phase, const double* multipliers, int32_t group);
   // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
   double maxPhase_ = 0;

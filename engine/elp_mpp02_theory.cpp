@@ -310,6 +310,24 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
           {DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial[0], where->second});
     }
   }
+  // The distance's groups numbered first, so that a distance alone makes only their parts.
+  const size_t groupCount = s.higher[0].size();
+  std::vector<char> inDistance(groupCount, 0);
+  for (const auto& terms : pending[2])
+    for (const Pending& term : terms) inDistance[static_cast<size_t>(term.group)] = 1;
+  std::vector<int32_t> renumbered(groupCount);
+  std::array<std::vector<double>, 3> higher;
+  for (int pass = 1; pass >= 0; --pass)
+    for (size_t g = 0; g < groupCount; ++g)
+      if (inDistance[g] == pass) {
+        renumbered[g] = static_cast<int32_t>(higher[0].size());
+        for (size_t p = 0; p < 3; ++p) higher[p].push_back(s.higher[p][g]);
+      }
+  s.higher = std::move(higher);
+  s.distanceGroups = static_cast<size_t>(std::count(inDistance.begin(), inDistance.end(), 1));
+  for (auto& byPower : pending)
+    for (auto& terms : byPower)
+      for (Pending& term : terms) term.group = renumbered[static_cast<size_t>(term.group)];
   // Each series' terms by group (in file order within a group), so that groups fill whole
   // blocks with as little padding as can be.
   for (size_t coordinate = 0; coordinate < 3; ++coordinate) {
@@ -325,9 +343,8 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   s.built = true;
 }
 
-void ElpMpp02Theory::GroupOffsets(const Sums& s, double t) {
-  const size_t n = s.higher[0].size();
-  offsets_.resize(n);
+void ElpMpp02Theory::GroupOffsets(const Sums& s, double t, size_t n) {
+  offsets_.resize(s.higher[0].size());
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   // Plain arrays and no bound kept in the loop, so that it runs on whole vectors.
   const double* c2 = s.higher[0].data();
@@ -360,7 +377,7 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
-  GroupOffsets(s, t);
+  GroupOffsets(s, t, s.higher[0].size());
   const double lambda = w1 + Coordinate(s, 0, arguments, powers);
   const double beta = Coordinate(s, 1, arguments, powers);
   const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
@@ -406,7 +423,7 @@ bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {
   for (int i = 0; i < 4; ++i)
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
-  GroupOffsets(s, t);
+  GroupOffsets(s, t, s.distanceGroups);
   distance = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
   return true;
 }

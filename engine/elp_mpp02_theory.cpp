@@ -252,11 +252,16 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   s.constants = ComputeConstants(fit);
   const Constants& c = s.constants;
   for (int coordinate = 0; coordinate < 3; ++coordinate) {
-    s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2);  // the distance: cosines
-    // Perturbation arguments: B + C t plus their group's part in t^2, t^3, t^4.
-    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)]) p = SineSeries(1, false, false, true);
+    // The fused sums: no earlier results to keep to the bit. The distance is a cosine series.
+    s.main[static_cast<size_t>(coordinate)] = SineSeries(4, coordinate == 2, false, false, SineKernel::Fused);
+    // Perturbation arguments: B + C t plus their group's part in t^2, t^3, t^4. Their
+    // amplitudes (below 7e-5 rad and 1.1 km, 2.2e-4 rad and 15 km in all) take the short
+    // sine's error (6e-14) to below 2e-17 rad and 1e-9 m.
+    for (SineSeries& p : s.perturbations[static_cast<size_t>(coordinate)])
+      p = SineSeries(1, false, false, true, SineKernel::FusedShort);
   }
-  s.higher.clear();
+  for (std::vector<double>& h : s.higher) h.clear();
+  s.largestHigher = {};
   std::map<std::array<int32_t, 5>, int32_t> groups;
   struct Pending {
     double amplitude, phase, rate;
@@ -295,12 +300,34 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
       phase += kz * c.zeta[0];
       for (int p = 1; p < 5; ++p) polynomial[p - 1] += kz * c.zeta[p];
       const std::array<int32_t, 5> key{Int32At(m), Int32At(m + 4), Int32At(m + 8), Int32At(m + 12), kz};
-      const auto [where, isNew] = groups.emplace(key, static_cast<int32_t>(s.higher.size()));
-      if (isNew) s.higher.push_back({polynomial[1], polynomial[2], polynomial[3]});
+      const auto [where, isNew] = groups.emplace(key, static_cast<int32_t>(s.higher[0].size()));
+      if (isNew)
+        for (size_t p = 0; p < 3; ++p) {
+          s.higher[p].push_back(polynomial[p + 1]);
+          s.largestHigher[p] = std::max(s.largestHigher[p], std::fabs(polynomial[p + 1]));
+        }
       pending[static_cast<size_t>(info.coordinate)][static_cast<size_t>(info.power)].push_back(
           {DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial[0], where->second});
     }
   }
+  // The distance's groups numbered first, so that a distance alone makes only their parts.
+  const size_t groupCount = s.higher[0].size();
+  std::vector<char> inDistance(groupCount, 0);
+  for (const auto& terms : pending[2])
+    for (const Pending& term : terms) inDistance[static_cast<size_t>(term.group)] = 1;
+  std::vector<int32_t> renumbered(groupCount);
+  std::array<std::vector<double>, 3> higher;
+  for (int pass = 1; pass >= 0; --pass)
+    for (size_t g = 0; g < groupCount; ++g)
+      if (inDistance[g] == pass) {
+        renumbered[g] = static_cast<int32_t>(higher[0].size());
+        for (size_t p = 0; p < 3; ++p) higher[p].push_back(s.higher[p][g]);
+      }
+  s.higher = std::move(higher);
+  s.distanceGroups = static_cast<size_t>(std::count(inDistance.begin(), inDistance.end(), 1));
+  for (auto& byPower : pending)
+    for (auto& terms : byPower)
+      for (Pending& term : terms) term.group = renumbered[static_cast<size_t>(term.group)];
   // Each series' terms by group (in file order within a group), so that groups fill whole
   // blocks with as little padding as can be.
   for (size_t coordinate = 0; coordinate < 3; ++coordinate) {
@@ -316,14 +343,16 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   s.built = true;
 }
 
-void ElpMpp02Theory::GroupOffsets(const Sums& s, double t) {
-  offsets_.resize(s.higher.size());
+void ElpMpp02Theory::GroupOffsets(const Sums& s, double t, size_t n) {
+  offsets_.resize(s.higher[0].size());
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  largestOffset_ = 0;
-  for (size_t g = 0; g < s.higher.size(); ++g) {
-    offsets_[g] = s.higher[g][0] * t2 + s.higher[g][1] * t3 + s.higher[g][2] * t4;
-    largestOffset_ = std::max(largestOffset_, std::fabs(offsets_[g]));
-  }
+  // Plain arrays and no bound kept in the loop, so that it runs on whole vectors.
+  const double* c2 = s.higher[0].data();
+  const double* c3 = s.higher[1].data();
+  const double* c4 = s.higher[2].data();
+  double* offsets = offsets_.data();
+  for (size_t g = 0; g < n; ++g) offsets[g] = c2[g] * t2 + c3[g] * t3 + c4[g] * t4;
+  largestOffset_ = s.largestHigher[0] * t2 + s.largestHigher[1] * std::fabs(t3) + s.largestHigher[2] * t4;
 }
 
 double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* arguments,
@@ -348,7 +377,7 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
-  GroupOffsets(s, t);
+  GroupOffsets(s, t, s.higher[0].size());
   const double lambda = w1 + Coordinate(s, 0, arguments, powers);
   const double beta = Coordinate(s, 1, arguments, powers);
   const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
@@ -371,12 +400,8 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
   const double x3 = r * std::sin(beta);
-  double p, q;
-  LaskarPQ(t, p, q);
-  const double root = std::sqrt(1.0 - p * p - q * q);
-  const double x4 = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
-  const double x5 = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
-  const double x6 = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+  double x4, x5, x6;
+  LaskarToJ2000(t, x1, x2, x3, x4, x5, x6);
   if (!theoryFrame) {
     x = c.frame[0][0] * x4 + c.frame[0][1] * x5 + c.frame[0][2] * x6;
     y = c.frame[1][0] * x4 + c.frame[1][1] * x5 + c.frame[1][2] * x6;
@@ -398,7 +423,7 @@ bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {
   for (int i = 0; i < 4; ++i)
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
-  GroupOffsets(s, t);
+  GroupOffsets(s, t, s.distanceGroups);
   distance = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
   return true;
 }

@@ -94,11 +94,16 @@ class ElpMpp02Theory {
     std::array<std::array<SineSeries, 4>, 3> perturbations;  // by coordinate and power of t
     // The perturbations' arguments beyond the first power of t depend only on their
     // Delaunay and zeta multipliers: one group per set of those, its t^2, t^3, t^4
-    // coefficients here, its part of the angle computed once per evaluation.
-    std::vector<std::array<double, 3>> higher;
+    // coefficients here (one array per power), its part of the angle computed once per
+    // evaluation.
+    std::array<std::vector<double>, 3> higher;
+    // The largest |coefficient| of each power: with |t|^k they bound every group's part.
+    std::array<double, 3> largestHigher{};
+    size_t distanceGroups = 0;  // groups 0 .. distanceGroups - 1 hold all the distance's terms
   };
-  // The groups' parts of the angles at t, into offsets_ and largestOffset_.
-  void GroupOffsets(const Sums& s, double t);
+  // The parts of the angles at t of groups 0 .. n - 1, into offsets_, and their bound into
+  // largestOffset_.
+  void GroupOffsets(const Sums& s, double t, size_t n);
   void Build(Sums& sums, ElpMpp02Fit fit) const;
   // Sum of a coordinate (radians or kilometres) at t; arguments are the main-problem D, F, l,
   // l' and powers are t, t^2, t^3, t^4.

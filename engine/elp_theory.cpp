@@ -142,6 +142,15 @@ void LaskarPQ(double t, double& p, double& q) {
   q = t * (-1.13469002e-4 + t * (1.2372674e-7 + t * (1.265417e-9 + t * (-1.371808e-12 - t * 3.20334e-15))));
 }
 
+void LaskarToJ2000(double t, double x1, double x2, double x3, double& x, double& y, double& z) {
+  double p, q;
+  LaskarPQ(t, p, q);
+  const double root = std::sqrt(1.0 - p * p - q * q);
+  x = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
+  y = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
+  z = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+}
+
 bool ElpTheory::EvaluateElp(bool raw, double t) {
   if (!series_) return false;
   ComputeArguments(t);
@@ -176,12 +185,7 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
   const double x3 = r * std::sin(beta);
-  double p, q;
-  LaskarPQ(t, p, q);
-  const double root = std::sqrt(1.0 - p * p - q * q);
-  x = (1.0 - 2.0 * p * p) * x1 + 2.0 * p * q * x2 + 2.0 * p * root * x3;
-  y = 2.0 * p * q * x1 + (1.0 - 2.0 * q * q) * x2 - 2.0 * q * root * x3;
-  z = -2.0 * p * root * x1 + 2.0 * q * root * x2 + (1.0 - 2.0 * p * p - 2.0 * q * q) * x3;
+  LaskarToJ2000(t, x1, x2, x3, x, y, z);
   return true;
 }
 

@@ -90,4 +90,9 @@ class ElpTheory {
 // ecliptic of date to the J2000 ecliptic.
 void LaskarPQ(double t, double& p, double& q);
 
+// A vector of the mean ecliptic of date, longitudes counted from the J2000 departure point
+// (x1, x2, x3), turned by Laskar's P and Q at t to the mean ecliptic and equinox of J2000
+// (x, y, z): the rotation both lunar theories prescribe.
+void LaskarToJ2000(double t, double x1, double x2, double x3, double& x, double& y, double& z);
+
 }  // namespace orbitane

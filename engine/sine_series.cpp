@@ -72,13 +72,13 @@ using Multipliers = std::array<const double*, SineSeries::kMaxArguments>;
 // sums take together belong to one group.
 struct Phases {
   const double* b = nullptr;
-  const int32_t* group = nullptr;  // null: no groups
+  const int32_t* group = nullptr;  // group of each block of four terms; null: no groups
   const double* offset = nullptr;
 };
 
 template <int M>
 double Angle(const Phases& phase, const Multipliers& k, const double* x, size_t j) {
-  double angle = phase.group ? phase.b[j] + phase.offset[phase.group[j]] : phase.b[j];
+  double angle = phase.group ? phase.b[j] + phase.offset[phase.group[j / 4]] : phase.b[j];
   for (int i = 0; i < M; ++i) angle = angle + k[i][j] * x[i];
   return angle;
 }
@@ -132,7 +132,7 @@ template <int M>
 __attribute__((target("avx2,fma"))) inline __m256d AngleAvx2(const Phases& b, const Multipliers& k,
                                                              const __m256d* x, size_t j) {
   __m256d angle = _mm256_loadu_pd(b.b + j);
-  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j]]));  // one group a block
+  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j / 4]]));  // one group a block
   for (int i = 0; i < M; ++i) angle = _mm256_add_pd(angle, _mm256_mul_pd(_mm256_loadu_pd(k[i] + j), x[i]));
   return angle;
 }
@@ -279,8 +279,8 @@ __attribute__((target("avx512f"))) inline __m512d AngleAvx512(const Phases& b, c
   __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
   if (b.group) {
     // One group for each half: groups fill whole blocks of four.
-    const double low = b.offset[b.group[j]];
-    const double high = lanes == 0xFF ? b.offset[b.group[j + 4]] : low;
+    const double low = b.offset[b.group[j / 4]];
+    const double high = lanes == 0xFF ? b.offset[b.group[j / 4 + 1]] : low;
     angle = _mm512_add_pd(angle, _mm512_mask_blend_pd(0xF0, _mm512_set1_pd(low), _mm512_set1_pd(high)));
   }
   for (int i = 0; i < M; ++i)
@@ -361,15 +361,164 @@ __attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, c
   return true;
 }
 
+// The fused forms: each angle formed with fused multiply-adds, reduced by pi in two parts with
+// fused multiply-adds (kFusedPi1, the double nearest to pi, times q is exact within the
+// operation, and kFusedPi2 = pi - kFusedPi1 leaves an error of q times 3e-33), then a
+// polynomial of degree 15 instead of 19, within two units in the last place of the library's
+// sine (4.5e-16) with a quarter fewer multiplications, or of degree 13, within 6e-14, for
+// series of small amplitudes. Minimax coefficients for the absolute error, tested in
+// tests/engine_speed/sine_series_test.cpp.
+constexpr double kFusedPi1 = 0x1.921fb54442d18p+1;
+constexpr double kFusedPi2 = 0x1.1a62633145c07p-53;
+constexpr double kF15[7] = {-1.66666666666658191964e-01, 8.33333333326337702407e-03, -1.98412698202190558973e-04,
+                            2.75573160918664575509e-06,  -2.50518524066727675955e-08, 1.60473288746952184768e-10,
+                            -7.36497782581642619723e-13};
+constexpr double kF13[6] = {-1.66666666664041590584e-01, 8.33333331661571807825e-03, -1.98412660287218209094e-04,
+                            2.75569029106741892379e-06,  -2.50285172180170197177e-08, 1.53882081541637886443e-10};
+
+template <bool Cosine, bool Short>
+__attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512(__m512d x) {
+  const __m512d shift = _mm512_set1_pd(kRoundingShift);
+  const __m512d inversePi = _mm512_set1_pd(kInversePi);
+  const __m512d shifted = Cosine ? _mm512_add_pd(_mm512_fmadd_pd(x, inversePi, _mm512_set1_pd(-0.5)), shift)
+                                 : _mm512_fmadd_pd(x, inversePi, shift);
+  const __m512d q = _mm512_sub_pd(shifted, shift);
+  __m512d n = q;
+  double f = 1.0;
+  if (Cosine) {
+    n = _mm512_fmadd_pd(q, _mm512_set1_pd(2.0), _mm512_set1_pd(1.0));
+    f = 0.5;
+  }
+  __m512d r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi1), x);
+  r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
+  const __m512d s = _mm512_mul_pd(r, r);
+  const double* c = Short ? kF13 : kF15;
+  __m512d p = _mm512_set1_pd(Short ? kF13[5] : kF15[6]);
+  if (!Short) p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kF15[5]));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[4]));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[3]));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[2]));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[1]));
+  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[0]));
+  const __m512d sine = _mm512_fmadd_pd(_mm512_mul_pd(r, s), p, r);
+  __m512i flip = _mm512_maskz_slli_epi64(0xFF, _mm512_castpd_si512(shifted), 63);
+  if (Cosine) flip = _mm512_xor_si512(flip, _mm512_set1_epi64(static_cast<long long>(1ULL << 63)));
+  return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(sine), flip));
+}
+
+template <int M>
+__attribute__((target("avx512f"), always_inline)) inline __m512d AngleFusedAvx512(const Phases& b, const Multipliers& k,
+                                                                    const __m512d* x, size_t j, __mmask8 lanes) {
+  __m512d angle = _mm512_maskz_loadu_pd(lanes, b.b + j);
+  if (b.group) {
+    const double low = b.offset[b.group[j / 4]];
+    const double high = lanes == 0xFF ? b.offset[b.group[j / 4 + 1]] : low;
+    angle = _mm512_add_pd(angle, _mm512_mask_blend_pd(0xF0, _mm512_set1_pd(low), _mm512_set1_pd(high)));
+  }
+  for (int i = 0; i < M; ++i) angle = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes, k[i] + j), x[i], angle);
+  return angle;
+}
+
+template <int M, bool Cosine, bool Short>
+__attribute__((target("avx512f"))) double SumFusedAvx512(const double* a, const Phases& b, const Multipliers& k,
+                                                          const double* x, size_t n) {
+  __m512d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm512_set1_pd(x[i]);
+  __m512d sum0 = _mm512_setzero_pd(), sum1 = _mm512_setzero_pd();
+  size_t j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const __m512d sine0 = TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j, 0xFF));
+    const __m512d sine1 = TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j + 8, 0xFF));
+    sum0 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j), sine0, sum0);
+    sum1 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j + 8), sine1, sum1);
+  }
+  for (; j < n; j += 8) {
+    const __mmask8 lanes = j + 8 <= n ? 0xFF : 0x0F;
+    sum0 = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes, a + j),
+                           TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j, lanes)), sum0);
+  }
+  alignas(64) double terms[8];
+  _mm512_store_pd(terms, _mm512_add_pd(sum0, sum1));
+  return ((terms[0] + terms[1]) + (terms[2] + terms[3])) + ((terms[4] + terms[5]) + (terms[6] + terms[7]));
+}
+
+template <bool Cosine, bool Short>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(__m256d x) {
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d inversePi = _mm256_set1_pd(kInversePi);
+  const __m256d shifted = Cosine ? _mm256_add_pd(_mm256_fmadd_pd(x, inversePi, _mm256_set1_pd(-0.5)), shift)
+                                 : _mm256_fmadd_pd(x, inversePi, shift);
+  const __m256d q = _mm256_sub_pd(shifted, shift);
+  __m256d n = q;
+  double f = 1.0;
+  if (Cosine) {
+    n = _mm256_fmadd_pd(q, _mm256_set1_pd(2.0), _mm256_set1_pd(1.0));
+    f = 0.5;
+  }
+  __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi1), x);
+  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
+  const __m256d s = _mm256_mul_pd(r, r);
+  const double* c = Short ? kF13 : kF15;
+  __m256d p = _mm256_set1_pd(Short ? kF13[5] : kF15[6]);
+  if (!Short) p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kF15[5]));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[4]));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[3]));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[2]));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[1]));
+  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[0]));
+  const __m256d sine = _mm256_fmadd_pd(_mm256_mul_pd(r, s), p, r);
+  __m256i flip = _mm256_slli_epi64(_mm256_castpd_si256(shifted), 63);
+  if (Cosine) flip = _mm256_xor_si256(flip, _mm256_set1_epi64x(static_cast<long long>(1ULL << 63)));
+  return _mm256_xor_pd(sine, _mm256_castsi256_pd(flip));
+}
+
+template <int M>
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d AngleFusedAvx2(const Phases& b, const Multipliers& k,
+                                                                  const __m256d* x, size_t j) {
+  __m256d angle = _mm256_loadu_pd(b.b + j);
+  if (b.group) angle = _mm256_add_pd(angle, _mm256_set1_pd(b.offset[b.group[j / 4]]));
+  for (int i = 0; i < M; ++i) angle = _mm256_fmadd_pd(_mm256_loadu_pd(k[i] + j), x[i], angle);
+  return angle;
+}
+
+template <int M, bool Cosine, bool Short>
+__attribute__((target("avx2,fma"))) double SumFusedAvx2(const double* a, const Phases& b, const Multipliers& k,
+                                                        const double* x, size_t n) {
+  __m256d xs[SineSeries::kMaxArguments];
+  for (int i = 0; i < M; ++i) xs[i] = _mm256_set1_pd(x[i]);
+  __m256d sum0 = _mm256_setzero_pd(), sum1 = _mm256_setzero_pd();
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256d sine0 = TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j));
+    const __m256d sine1 = TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j + 4));
+    sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), sine0, sum0);
+    sum1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j + 4), sine1, sum1);
+  }
+  for (; j < n; j += 4)
+    sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j)), sum0);
+  alignas(32) double terms[4];
+  _mm256_store_pd(terms, _mm256_add_pd(sum0, sum1));
+  return (terms[0] + terms[1]) + (terms[2] + terms[3]);
+}
+
 #endif
 
 // n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
 template <int M, bool Cosine>
-double SumFast(bool ordered, const double* a, const Phases& b, const Multipliers& k, const double* x, size_t n,
-               size_t padded) {
+double SumFast(bool ordered, SineKernel kernel, const double* a, const Phases& b, const Multipliers& k, const double* x,
+               size_t n, size_t padded) {
 #ifdef ORBITANE_HAS_X86_VECTORS
   if (padded == 0) return 0.0;  // nothing to load
   double sum = 0;
+  if (kernel != SineKernel::Plain && !ordered) {
+    const bool degree13 = kernel == SineKernel::FusedShort;
+    if (HasAvx512())
+      return degree13 ? SumFusedAvx512<M, Cosine, true>(a, b, k, x, padded)
+                      : SumFusedAvx512<M, Cosine, false>(a, b, k, x, padded);
+    if (HasAvx2Fma())
+      return degree13 ? SumFusedAvx2<M, Cosine, true>(a, b, k, x, padded)
+                      : SumFusedAvx2<M, Cosine, false>(a, b, k, x, padded);
+  }
   if (HasAvx512()) {
     if (!ordered) return SumAvx512<M, Cosine, false>(a, b, k, x, padded);
     if (SumWithinBinadeAvx512<M, Cosine>(a, b, k, x, padded, sum)) return sum;
@@ -382,20 +531,21 @@ double SumFast(bool ordered, const double* a, const Phases& b, const Multipliers
   }
 #else
   (void)ordered;
+  (void)kernel;
   (void)padded;
 #endif
   return SumScalar<M, Cosine>(a, b, k, x, 0, n);
 }
 
 template <bool Cosine>
-double SumFast(int m, bool ordered, const double* a, const Phases& b, const Multipliers& k, const double* x,
-               size_t n, size_t padded) {
+double SumFast(int m, bool ordered, SineKernel kernel, const double* a, const Phases& b, const Multipliers& k,
+               const double* x, size_t n, size_t padded) {
   switch (m) {
-    case 1: return SumFast<1, Cosine>(ordered, a, b, k, x, n, padded);
-    case 2: return SumFast<2, Cosine>(ordered, a, b, k, x, n, padded);
-    case 3: return SumFast<3, Cosine>(ordered, a, b, k, x, n, padded);
-    case 4: return SumFast<4, Cosine>(ordered, a, b, k, x, n, padded);
-    default: return SumFast<5, Cosine>(ordered, a, b, k, x, n, padded);
+    case 1: return SumFast<1, Cosine>(ordered, kernel, a, b, k, x, n, padded);
+    case 2: return SumFast<2, Cosine>(ordered, kernel, a, b, k, x, n, padded);
+    case 3: return SumFast<3, Cosine>(ordered, kernel, a, b, k, x, n, padded);
+    case 4: return SumFast<4, Cosine>(ordered, kernel, a, b, k, x, n, padded);
+    default: return SumFast<5, Cosine>(ordered, kernel, a, b, k, x, n, padded);
   }
 }
 
@@ -404,24 +554,28 @@ double SumFast(int m, bool ordered, const double* a, const Phases& b, const Mult
 double FastSine(double x) { return Trig<false>(x); }
 double FastCosine(double x) { return Trig<true>(x); }
 
-SineSeries::SineSeries(int arguments, bool cosine, bool ordered, bool grouped)
-    : arguments_(std::clamp(arguments, 1, kMaxArguments)), cosine_(cosine), ordered_(ordered), grouped_(grouped) {}
+SineSeries::SineSeries(int arguments, bool cosine, bool ordered, bool grouped, SineKernel kernel)
+    : arguments_(std::clamp(arguments, 1, kMaxArguments)),
+      cosine_(cosine),
+      ordered_(ordered),
+      grouped_(grouped),
+      kernel_(kernel) {}
 
 void SineSeries::Reserve(size_t terms) {
   const size_t padded = (terms + kBlock - 1) / kBlock * kBlock;
   amplitude_.reserve(padded);
   phase_.reserve(padded);
   for (int i = 0; i < arguments_; ++i) multiplier_[i].reserve(padded);
-  if (grouped_) group_.reserve(padded);
+  if (grouped_) group_.reserve(padded / kGroupBlock);
 }
 
 void SineSeries::Add(double amplitude, double phase, const double* multipliers, int32_t group) {
   if (grouped_) {
     group = std::max(group, 0);
     // A new group starts a block: the last one is filled with zero terms.
-    if (size_ > 0 && group != group_[size_ - 1]) {
+    if (size_ > 0 && group != group_.back()) {
       const double zeros[kMaxArguments] = {};
-      const int32_t last = group_[size_ - 1];
+      const int32_t last = group_.back();
       while (size_ % kGroupBlock != 0) AddTerm(0.0, 0.0, zeros, last);
     }
   }
@@ -435,9 +589,8 @@ void SineSeries::AddTerm(double amplitude, double phase, const double* multiplie
     amplitude_.resize(size_ + kBlock, 0.0);
     phase_.resize(size_ + kBlock, 0.0);
     for (int i = 0; i < arguments_; ++i) multiplier_[i].resize(size_ + kBlock, 0.0);
-    if (grouped_) group_.resize(size_ + kBlock, group);
+    if (grouped_) group_.push_back(group);
   }
-  if (grouped_) group_[size_] = group;
   amplitude_[size_] = amplitude;
   phase_[size_] = phase;
   maxPhase_ = std::max(maxPhase_, std::fabs(phase));
@@ -457,14 +610,14 @@ double SineSeries::Sum(const double* x, const double* offsets, double largestOff
                       multiplier_[4].data()};
   const double* a = amplitude_.data();
   const Phases b{phase_.data(), grouped_ ? group_.data() : nullptr, offsets};
-  return cosine_ ? SumFast<true>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size())
-                 : SumFast<false>(arguments_, ordered_, a, b, k, x, size_, amplitude_.size());
+  return cosine_ ? SumFast<true>(arguments_, ordered_, kernel_, a, b, k, x, size_, amplitude_.size())
+                 : SumFast<false>(arguments_, ordered_, kernel_, a, b, k, x, size_, amplitude_.size());
 }
 
 double SineSeries::SumWithLibrarySine(const double* x, const double* offsets) const {
   double sum = 0;
   for (size_t j = 0; j < size_; ++j) {
-    double angle = grouped_ ? phase_[j] + offsets[group_[j]] : phase_[j];
+    double angle = grouped_ ? phase_[j] + offsets[group_[j / kGroupBlock]] : phase_[j];
     for (int i = 0; i < arguments_; ++i) angle = angle + multiplier_[i][j] * x[i];
     sum += amplitude_[j] * (cosine_ ? std::cos(angle) : std::sin(angle));
   }

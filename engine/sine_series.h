@@ -3,9 +3,10 @@
 // that the sum works on several terms at once, with a polynomial sine of full double
 // accuracy instead of one library call per term.
 //
-// The angle is formed as the plain term-by-term sums form it (B, then + K1 x1, + K2 x2 ...,
-// each product rounded before it is added: this file is compiled without contraction into
-// fused multiply-adds), so the angles are those of the plain sums bit for bit.
+// In the plain form the angle is formed as the plain term-by-term sums form it (B, then
+// + K1 x1, + K2 x2 ..., each product rounded before it is added: this file is compiled
+// without contraction into fused multiply-adds), so the angles are those of the plain sums
+// bit for bit; the fused forms (SineKernel below) trade that for speed.
 //
 // The planetary theory uses it with m = 1 (B + C t), the lunar theory with m = 1 for every
 // argument that is linear in time and with m = 4 for the main problem (its four Delaunay
@@ -14,8 +15,10 @@
 // A series may also put its terms in groups whose angles share a part known only at the
 // evaluation: the angle is then (B + offset of the term's group) + K1 x1 ..., the offsets
 // given to Sum. ELP/MPP02's perturbations use it for the part of their arguments beyond the
-// first power of time, shared by the terms of equal Delaunay and zeta multipliers. Sums whose terms need both the cosine and the sine of one angle (the nutation,
-// the Pluto theory) use engine/cosine_sine.h instead.
+// first power of time, shared by the terms of equal Delaunay and zeta multipliers, and all of
+// ELP/MPP02's series take the fused forms (SineKernel below). Sums whose terms need both the
+// cosine and the sine of one angle (the nutation, the Pluto theory) use engine/cosine_sine.h
+// instead.
 #pragma once
 
 #include <array>
@@ -25,6 +28,14 @@
 
 namespace orbitane {
 
+// How a series forms its angles and sines. Plain: as the plain term-by-term sums form the
+// angles, with a polynomial sine within about one unit in the last place, for sums whose
+// results must stay the same to the bit. Fused: the angles formed with fused multiply-adds and
+// a shorter polynomial, within two units in the last place (a quarter faster; results differ
+// in their last bits). FusedShort: shorter still, each sine within 6e-14, for series whose amplitudes are so
+// small that this stays far below the rounding of the result. Fused forms are unordered.
+enum class SineKernel { Plain, Fused, FusedShort };
+
 class SineSeries {
  public:
   static constexpr int kMaxArguments = 5;
@@ -33,7 +44,8 @@ class SineSeries {
   // ordered: the sum rounds exactly as a plain loop adding the terms in their order (for
   // sums that grow large, such as an unreduced longitude, whose rounding then stays the
   // same); otherwise in several partial sums, which is faster.
-  SineSeries(int arguments, bool cosine, bool ordered = false, bool grouped = false);
+  SineSeries(int arguments, bool cosine, bool ordered = false, bool grouped = false,
+             SineKernel kernel = SineKernel::Plain);
 
   // Appends a term; multipliers holds one value per argument; group (0 up) only counts in
   // a grouped series, whose terms come best sorted by group (each change of group fills
@@ -58,13 +70,14 @@ class SineSeries {
   bool cosine_ = false;
   bool ordered_ = false;
   bool grouped_ = false;
+  SineKernel kernel_ = SineKernel::Plain;
   static constexpr size_t kBlock = 4;  // terms summed together
   size_t size_ = 0;                    // terms added; the arrays are padded to whole blocks
   std::vector<double> amplitude_;
   std::vector<double> phase_;
   std::array<std::vector<double>, kMaxArguments> multiplier_;
   static constexpr size_t kGroupBlock = kBlock;  // a group's terms fill whole blocks
-  std::vector<int32_t> group_;  // group of each term, padding included
+  std::vector<int32_t> group_;  // group of each block of four terms
   void AddTerm(double amplitude, double phase, const double* multipliers, int32_t group);
   // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
   double maxPhase_ = 0;

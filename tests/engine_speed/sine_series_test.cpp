@@ -91,29 +91,66 @@ TEST(CosSinSums, EachCosineAndSineAgreesWithTheLibrary) {
   EXPECT_TRUE(std::isnan(sum));
 }
 
+// The fused forms' sines one angle at a time (a series of one term of amplitude 1 and
+// multiplier 1, so that the angle is x exactly) over the same ranges as the fast sine: the
+// degree-15 form within two units in the last place, the short form within 6e-14.
+TEST(SineSeries, FusedFormsTakeTheSineWithinTheirBound) {
+  std::mt19937_64 random(3);
+  std::vector<double> angles;
+  for (double scale : {1e-3, 1.0, 10.0, 1e3, 1e5, 1e7, 1.9e8}) {
+    std::uniform_real_distribution<double> angle(-scale, scale);
+    for (int i = 0; i < 5000; ++i) angles.push_back(angle(random));
+  }
+  for (int k = -8; k <= 8; ++k)
+    for (double d : {-1e-9, 0.0, 1e-9}) angles.push_back(k * 1.5707963267948966 + d);
+  const double one = 1.0;
+  for (SineKernel kernel : {SineKernel::Fused, SineKernel::FusedShort}) {
+    const double bound = kernel == SineKernel::Fused ? 4.5e-16 : 6e-14;
+    for (bool cosine : {false, true}) {
+      SineSeries series(1, cosine, false, false, kernel);
+      series.Add(1.0, 0.0, &one);
+      for (double x : angles)
+        ASSERT_NEAR(series.Sum(&x), cosine ? std::cos(x) : std::sin(x), bound)
+            << x << " kernel " << static_cast<int>(kernel) << " cosine " << cosine;
+    }
+  }
+}
+
 // A series of random terms with every argument count, in sine and cosine form, long
 // enough for the four-term blocks and with a remainder.
-SineSeries RandomSeries(int arguments, bool cosine, std::mt19937_64& random, double multiplierScale) {
+SineSeries RandomSeries(int arguments, bool cosine, std::mt19937_64& random, double multiplierScale,
+                        SineKernel kernel = SineKernel::Plain) {
   std::uniform_real_distribution<double> amplitude(-10, 10), phase(0, 6.3), multiplier(-multiplierScale, multiplierScale);
-  SineSeries series(arguments, cosine);
+  SineSeries series(arguments, cosine, false, false, kernel);
   for (int n = 0; n < 1003; ++n) {
     double k[5];
     for (double& m : k) m = std::round(multiplier(random));
-    series.Add(amplitude(random), phase(random), k);
+    // The fused forms round the angle once where the plain sum rounds each product and
+    // addition: phases on a grid of 2^-30 make both angles exact (with the arguments below).
+    double b = phase(random);
+    if (kernel != SineKernel::Plain) b = std::ldexp(std::round(std::ldexp(b, 30)), -30);
+    series.Add(amplitude(random), b, k);
   }
   return series;
 }
 
 TEST(SineSeries, SumsAgreeWithTheLibrarySumForEveryShape) {
   std::mt19937_64 random(7);
-  const double x[5] = {123.456, -2.5, 8399.7, 0.31, 17.0};
-  for (int arguments = 1; arguments <= SineSeries::kMaxArguments; ++arguments) {
-    for (bool cosine : {false, true}) {
-      const SineSeries series = RandomSeries(arguments, cosine, random, 50);
-      ASSERT_EQ(series.Size(), 1003u);
-      const double plain = series.SumWithLibrarySine(x);
-      EXPECT_NEAR(series.Sum(x), plain, 1e-11) << arguments << " " << cosine;
-      EXPECT_NE(plain, 0.0);
+  const double plainX[5] = {123.456, -2.5, 8399.7, 0.31, 17.0};
+  // Arguments that are short binary fractions, so that the fused forms' angles are exact.
+  const double exactX[5] = {123.5, -2.5, 8399.75, 0.3125, 17.0};
+  for (SineKernel kernel : {SineKernel::Plain, SineKernel::Fused, SineKernel::FusedShort}) {
+    const double* x = kernel == SineKernel::Plain ? plainX : exactX;
+    // The short form: 1003 terms of amplitude up to 10, each within 6e-14.
+    const double tolerance = kernel == SineKernel::FusedShort ? 6e-10 : 1e-11;
+    for (int arguments = 1; arguments <= SineSeries::kMaxArguments; ++arguments) {
+      for (bool cosine : {false, true}) {
+        const SineSeries series = RandomSeries(arguments, cosine, random, 50, kernel);
+        ASSERT_EQ(series.Size(), 1003u);
+        const double plain = series.SumWithLibrarySine(x);
+        EXPECT_NEAR(series.Sum(x), plain, tolerance) << arguments << " " << cosine << " " << static_cast<int>(kernel);
+        EXPECT_NE(plain, 0.0);
+      }
     }
   }
 }
@@ -125,12 +162,13 @@ TEST(SineSeries, GroupedSumsAddEachGroupsOffset) {
   std::uniform_real_distribution<double> any(-3, 3);
   const double x[1] = {0.73};
   const double offsets[6] = {0.0, 1.25, -2.5, 1e3, 7.75, -0.125};
-  for (int order = 0; order < 3; ++order) {
+  for (int order = 0; order < 6; ++order) {
     for (int count : {1, 3, 4, 5, 17, 203}) {
-      SineSeries series(1, false, false, true);
+      // The same three orders in the plain and in the short fused form.
+      SineSeries series(1, false, false, true, order < 3 ? SineKernel::Plain : SineKernel::FusedShort);
       double plain = 0;
       for (int i = 0; i < count; ++i) {
-        const int group = order == 0 ? i * 6 / count : order == 1 ? i % 6 : i % 2 == 0 ? 3 : i % 6;
+        const int group = order % 3 == 0 ? i * 6 / count : order % 3 == 1 ? i % 6 : i % 2 == 0 ? 3 : i % 6;
         const double a = any(random), b = any(random), k = any(random) * 100;
         series.Add(a, b, &k, group);
         plain += a * std::sin(b + offsets[group] + k * x[0]);

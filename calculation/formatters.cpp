@@ -117,38 +117,36 @@ std::string FormatTableDate(const COrbitaneDocParam& param, double t) {
   return text;
 }
 
+namespace {
+
+// Appends units as whole, minutes, seconds and thousandths with the given marks ("12°34'56,789\""
+// or "12:34:56,789"); empty when the whole units do not fit.
+std::string AppendSexagesimal(std::string& text, double units, const char* wholeMark, const char* minutesMark,
+                              const char* secondsMark) {
+  if (!WholeUnitsFit(units)) return {};
+  const Sexagesimal s = Split(units);
+  AppendPadded(text, s.whole, 1);
+  text += wholeMark;
+  AppendPadded(text, s.minutes, 2);
+  text += minutesMark;
+  AppendPadded(text, s.seconds, 2);
+  text += ',';
+  AppendPadded(text, s.thousandths, 3);
+  text += secondsMark;
+  return text;
+}
+
+}  // namespace
+
 std::string FormatAngle(int32_t format, double x) {
   std::string text;
   if (x < 0) text += '-';
   switch (format) {
-    case kAngleSexagesimalDegrees: {
-      if (!WholeUnitsFit(std::fabs(x) * 180 / kFormatPi)) return {};
-      const Sexagesimal s = Split(std::fabs(x) * 180 / kFormatPi);
-      AppendPadded(text, s.whole, 1);
-      text += kDegree;
-      AppendPadded(text, s.minutes, 2);
-      text += '\'';
-      AppendPadded(text, s.seconds, 2);
-      text += ',';
-      AppendPadded(text, s.thousandths, 3);
-      text += '"';
-      return text;
-    }
+    case kAngleSexagesimalDegrees: return AppendSexagesimal(text, std::fabs(x) * 180 / kFormatPi, kDegree, "'", "\"");
     case kAngleDecimalDegrees: return FormatFixed(12, x * 180 / kFormatPi);
     case kAngleRadians: return FormatFixed(12, x);
     case kAngleGrads: return FormatFixed(12, x * 200 / kFormatPi);
-    case kAngleSexagesimalHours: {
-      if (!WholeUnitsFit(std::fabs(x) * 12 / kFormatPi)) return {};
-      const Sexagesimal s = Split(std::fabs(x) * 12 / kFormatPi);
-      AppendPadded(text, s.whole, 1);
-      text += ':';
-      AppendPadded(text, s.minutes, 2);
-      text += ':';
-      AppendPadded(text, s.seconds, 2);
-      text += ',';
-      AppendPadded(text, s.thousandths, 3);
-      return text;
-    }
+    case kAngleSexagesimalHours: return AppendSexagesimal(text, std::fabs(x) * 12 / kFormatPi, ":", ":", "");
     default: return {};
   }
 }

@@ -29,7 +29,15 @@ function(orbitane_add_test)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${ORBITANE_BIN_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" RUN_SERIAL ${_serial})
+    TEST_LIST ${T_NAME}_TESTS
+    PROPERTIES RUN_SERIAL ${_serial})
+  # The labels are set by a file of our own that ctest reads after the discovered tests: given
+  # through PROPERTIES, a second label was read as the name of a property and shifted every
+  # pair after it (RUN_SERIAL and the labels after the first were lost).
+  set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+  file(WRITE ${_labels_file}
+    "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
 
 find_package(Threads REQUIRED)

@@ -60,15 +60,12 @@ void AppendPadded(std::string& text, int32_t n, int width) {
 void AppendPadded(std::string& text, double v, int width) { AppendPadded(text, static_cast<int32_t>(v), width); }
 
 void AppendFixed(std::string& text, int decimals, double x) {
-  char buffer[400];  // the longest double written with 12 decimals and more
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-  if (error != std::errc()) {
-    char fallback[512];
-    std::snprintf(fallback, sizeof fallback, "%.*f", decimals, x);
-    std::string part = fallback;
-    std::replace(part.begin(), part.end(), '.', ',');
-    text += part;
-    return;
+  char buffer[512];  // the longest double written with 12 decimals and more
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  char* end = r.ptr;
+  if (r.ec != std::errc()) {  // too long for to_chars: the C library writes what fits
+    const int written = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    end = buffer + std::clamp(written, 0, static_cast<int>(sizeof buffer) - 1);
   }
   std::replace(buffer, end, '.', ',');
   text.append(buffer, end);

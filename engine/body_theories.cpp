@@ -143,16 +143,11 @@ bool BodyTheories::Interpolated(int chebyshevKey, double T, Vector3& position) {
     }
   } lease{&dataDirectory_, chebyshevKey};
   // One pointer captured: the function holds it without allocating, at every position.
-  const auto direct = [l = &lease](double t, double* v) {
+  const auto direct = [l = &lease](double start, double length, const double* t, int count, double* v) {
     if (l->fitter == nullptr) l->fitter = FitterPool::Shared().Borrow(*l->dataDirectory);
-    Vector3 p;
-    if (!l->fitter->theories.DirectOfKey(l->key, t, p)) return false;
-    v[0] = p.x;
-    v[1] = p.y;
-    v[2] = p.z;
-    return true;
+    return l->fitter->theories.DirectAtNodes(l->key, start, length, t, count, v);
   };
-  if (!cache.Evaluate(chebyshevKey, sourceId_, T, direct, values)) return false;
+  if (!cache.EvaluateFromNodes(chebyshevKey, sourceId_, T, direct, values)) return false;
   position = {values[0], values[1], values[2]};
   return true;
 }
@@ -163,6 +158,42 @@ bool BodyTheories::DirectOfKey(int chebyshevKey, double T, Vector3& position) {
   const int moon = chebyshevKey - kChebyshevMoon;
   if (moon >= 0 && moon < 6) return MoonDirect(1 + moon / 2, moon % 2 == 1, T, position);
   return false;
+}
+
+namespace {
+
+// The lunar theory a selector names; 0 and unknown values are the first.
+int32_t KnownLunarTheory(int32_t lunarTheory) {
+  return lunarTheory == kLunarElpMpp02De405 || lunarTheory == kLunarElpMpp02Llr ? lunarTheory : kLunarElp2000;
+}
+
+ElpMpp02Fit FitOf(int32_t lunarTheory) {
+  return lunarTheory == kLunarElpMpp02Llr ? ElpMpp02Fit::Llr : ElpMpp02Fit::De405;
+}
+
+}  // namespace
+
+bool BodyTheories::DirectAtNodes(int chebyshevKey, double start, double length, const double* t, int count,
+                                 double* values) {
+  // The lunar theories evaluate the epochs of a span together (their perturbations expanded
+  // over the span).
+  const int moon = chebyshevKey - kChebyshevMoon;
+  if (moon >= 0 && moon < 6) {
+    const int32_t lunarTheory = 1 + moon / 2;
+    const bool raw = moon % 2 == 1;
+    if (lunarTheory == kLunarElp2000)
+      return elp_.EnsureElp(dataDirectory_) && elp_.EvaluateElpInSpan(raw, start, length, t, count, values);
+    const ElpMpp02Fit fit = FitOf(lunarTheory);
+    return elpMpp02_.Ensure(dataDirectory_, fit) && elpMpp02_.EvaluateInSpan(fit, raw, start, length, t, count, values);
+  }
+  for (int j = 0; j < count; ++j) {
+    Vector3 p;
+    if (!DirectOfKey(chebyshevKey, t[j], p)) return false;
+    values[3 * j] = p.x;
+    values[3 * j + 1] = p.y;
+    values[3 * j + 2] = p.z;
+  }
+  return true;
 }
 
 bool BodyTheories::Planet(int planet, double T, Vector3& position) {
@@ -182,18 +213,6 @@ bool BodyTheories::PlanetDirect(int planet, double T, Vector3& position) {
   return true;
 }
 
-namespace {
-
-// The lunar theory a selector names; 0 and unknown values are the first.
-int32_t KnownLunarTheory(int32_t lunarTheory) {
-  return lunarTheory == kLunarElpMpp02De405 || lunarTheory == kLunarElpMpp02Llr ? lunarTheory : kLunarElp2000;
-}
-
-ElpMpp02Fit FitOf(int32_t lunarTheory) {
-  return lunarTheory == kLunarElpMpp02Llr ? ElpMpp02Fit::Llr : ElpMpp02Fit::De405;
-}
-
-}  // namespace
 
 // Both lunar theories give the J2000 ecliptic vector the pipeline expects (or the frame of
 // date when raw); each applies its own referral to it.

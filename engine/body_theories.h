@@ -77,6 +77,8 @@ class BodyTheories {
   // it and the span's fit could be made; false sends the caller to the direct evaluation.
   bool Interpolated(int chebyshevKey, double T, Vector3& position);
   bool DirectOfKey(int chebyshevKey, double T, Vector3& position);
+  // DirectOfKey at count epochs t of the span [start, start + length] (x, y, z each).
+  bool DirectAtNodes(int chebyshevKey, double start, double length, const double* t, int count, double* values);
   class FitterPool;
 
   // Keys of the kept evaluations: the VSOP87B planet index, Pluto, or the Moon's

@@ -96,6 +96,15 @@ void ChebyshevCache::Clear() {
 
 bool ChebyshevCache::Evaluate(int key, int source, double T,
                               const std::function<bool(double t, double* values)>& direct, double* values) {
+  return EvaluateFromNodes(key, source, T, [&](double, double, const double* t, int count, double* v) {
+    for (int j = 0; j < count; ++j)
+      if (!direct(t[j], v + 3 * static_cast<size_t>(j))) return false;
+    return true;
+  }, values);
+}
+
+bool ChebyshevCache::EvaluateFromNodes(int key, int source, double T, const ChebyshevFit::NodeFunction& nodes,
+                                       double* values) {
   if (key < 0 || key >= kChebyshevKeyCount || source < 0 || !std::isfinite(T)) return false;
   const ChebyshevShape shape = ChebyshevShapeOf(key);
   if (shape.degree == 0) return false;
@@ -108,12 +117,12 @@ bool ChebyshevCache::Evaluate(int key, int source, double T,
     Span fit = Obtain(SpanId(key, source, index), [&] {
       auto made = std::make_shared<ChebyshevFit>();
       // A failed fit is kept too (empty): its span is then evaluated directly.
-      made->Fit(static_cast<double>(index) * length, length, shape.degree, 3, direct);
+      made->FitAtNodes(static_cast<double>(index) * length, length, shape.degree, 3, nodes);
       return Span(std::move(made));
     });
     recent = {source, index, std::move(fit)};
   }
-  if (recent.fit->Degree() == 0) return false;
+  if (recent.fit->Empty()) return false;
   if (!(recent.hasLast && recent.lastT == T)) {
     recent.fit->Evaluate(T, recent.last);
     recent.lastT = T;

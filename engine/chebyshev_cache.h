@@ -69,6 +69,9 @@ class ChebyshevCache {
   // the theory): the caller then evaluates directly.
   bool Evaluate(int key, int source, double T, const std::function<bool(double t, double* values)>& direct,
                 double* values);
+  // The same with a theory that evaluates the epochs of a fit together (see
+  // ChebyshevFit::FitAtNodes).
+  bool EvaluateFromNodes(int key, int source, double T, const ChebyshevFit::NodeFunction& nodes, double* values);
 
   // Fits kept, and the bound past which the cache starts afresh.
   size_t Size() const;

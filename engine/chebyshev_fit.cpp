@@ -1,6 +1,7 @@
 #include "engine/chebyshev_fit.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -13,6 +14,30 @@ static_assert(kChebyshevMaxComponents <= kLanes);
 
 bool ChebyshevFit::Fit(double start, double length, int degree, int components,
                        const std::function<bool(double t, double* values)>& f) {
+  return FitAtNodes(start, length, degree, components, [&](double, double, const double* t, int count, double* values) {
+    for (int j = 0; j < count; ++j)
+      if (!f(t[j], values + static_cast<size_t>(j) * components)) return false;
+    return true;
+  });
+}
+
+bool ChebyshevFit::Assign(double start, double length, int components, const std::vector<double>* coefficients) {
+  coefficients_.clear();
+  if (components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
+  size_t n = 1;
+  for (int i = 0; i < components; ++i) n = std::max(n, coefficients[i].size());
+  std::vector<double> c(n * kLanes, 0.0);
+  for (int i = 0; i < components; ++i)
+    for (size_t k = 0; k < coefficients[i].size(); ++k) c[k * kLanes + static_cast<size_t>(i)] = coefficients[i][k];
+  start_ = start;
+  length_ = length;
+  degree_ = static_cast<int>(n) - 1;
+  components_ = components;
+  coefficients_ = std::move(c);
+  return true;
+}
+
+bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int components, const NodeFunction& f) {
   coefficients_.clear();
   if (degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
   const int n = degree + 1;
@@ -21,11 +46,10 @@ bool ChebyshevFit::Fit(double start, double length, int degree, int components,
   // k (2j + 1) mod 4n, so one table of 4n cosines serves the whole fit.
   std::vector<double> cosines(static_cast<size_t>(4) * n);
   for (int m = 0; m < 4 * n; ++m) cosines[m] = std::cos(std::numbers::pi * m / (2.0 * n));
-  for (int j = 0; j < n; ++j) {
-    // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
-    const double t = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
-    if (!f(t, &samples[static_cast<size_t>(j) * components])) return false;
-  }
+  // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
+  std::vector<double> nodes(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) nodes[static_cast<size_t>(j)] = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
+  if (!f(start, length, nodes.data(), n, samples.data())) return false;
   std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
   for (int k = 0; k < n; ++k) {
     double* ck = &c[static_cast<size_t>(k) * kLanes];

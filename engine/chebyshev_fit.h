@@ -22,7 +22,18 @@ class ChebyshevFit {
   // false when the function cannot be evaluated there; the fit then fails and holds nothing.
   bool Fit(double start, double length, int degree, int components,
            const std::function<bool(double t, double* values)>& f);
+  // The same from f's values at all the points at once: f(start, length, t, count, values)
+  // writes `components` values for each of the count epochs t of the span (for a theory
+  // that evaluates many epochs of one span faster together).
+  using NodeFunction =
+      std::function<bool(double start, double length, const double* t, int count, double* values)>;
+  bool FitAtNodes(double start, double length, int degree, int components, const NodeFunction& f);
 
+  // A series given by its coefficients over [start, start + length]: coefficients[i] holds
+  // component i's, lowest degree first (of any length; the shorter ones end in zeros).
+  bool Assign(double start, double length, int components, const std::vector<double>* coefficients);
+
+  bool Empty() const { return coefficients_.empty(); }
   bool Contains(double t) const { return !coefficients_.empty() && t >= start_ && t <= start_ + length_; }
   double Start() const { return start_; }
   double Length() const { return length_; }

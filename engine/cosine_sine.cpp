@@ -304,7 +304,36 @@ void CosSinSumsWith(int count, const double* phase, const double* const* k, cons
   }
 }
 
+#ifdef ORBITANE_HAS_X86_VECTORS
+__attribute__((target("avx2,fma"))) size_t CosSinValuesAvx2(const double* phase, const double* frequency, double x,
+                                                             size_t n, double* cosines, double* sines) {
+  const __m256d vx = _mm256_set1_pd(x);
+  const __m256d limit = _mm256_set1_pd(kFastSineLimit);
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m256d angle = _mm256_add_pd(_mm256_loadu_pd(phase + j), _mm256_mul_pd(_mm256_loadu_pd(frequency + j), vx));
+    // NaN compares false: such a block goes to the scalar form too.
+    if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(angle, absMask), limit, _CMP_LT_OQ)) != 0xf) break;
+    __m256d c, s;
+    CosSinVector(angle, c, s);
+    _mm256_storeu_pd(cosines + j, c);
+    _mm256_storeu_pd(sines + j, s);
+  }
+  return j;
+}
+#endif
+
 }  // namespace
+
+void CosSinValues(const double* phase, const double* frequency, double x, size_t n, double* cosines,
+                  double* sines) {
+  size_t j = 0;
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) j = CosSinValuesAvx2(phase, frequency, x, n, cosines, sines);
+#endif
+  for (; j < n; ++j) CosSinScalar(phase[j] + frequency[j] * x, cosines[j], sines[j]);
+}
 
 void CosSinSums(int m, const double* phase, const double* const* multipliers, const double* x, size_t n,
                 const CosSinWeights* weights, int count, double* sums) {

@@ -26,4 +26,9 @@ struct CosSinWeights {
 void CosSinSums(int m, const double* phase, const double* const* multipliers, const double* x, size_t n,
                 const CosSinWeights* weights, int count, double* sums);
 
+// cosines[j] = cos a_j and sines[j] = sin a_j for j < n, with a_j = phase[j] + frequency[j] x
+// formed as above.
+void CosSinValues(const double* phase, const double* frequency, double x, size_t n, double* cosines,
+                  double* sines);
+
 }  // namespace orbitane

@@ -381,21 +381,99 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   const double lambda = w1 + Coordinate(s, 0, arguments, powers);
   const double beta = Coordinate(s, 1, arguments, powers);
   const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
+  Finish(c, raw, theoryFrame, t, lambda, beta, r);
+  return true;
+}
 
+bool ElpMpp02Theory::ExpandPerturbations(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]) {
+  const double halfLength = 0.5 * length;
+  if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
+  // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
+  // and 4e-5 m over the 33,000 terms even if they all added up.
+  for (size_t c = 0; c < 3; ++c)
+    for (size_t power = 0; power < 4; ++power) {
+      SineSeriesExpansion& e = s.expansions[c][power];
+      if (e.IsPreparedFor(halfLength)) continue;
+      if (!e.Prepare(s.perturbations[c][power], halfLength, c == 2 ? 1e-12 : 5e-18)) {
+        s.expansionFailed = true;
+        s.failedHalfLength = halfLength;
+        return false;
+      }
+    }
+  const double centre = start + halfLength;
+  const size_t groups = s.higher[0].size();
+  GroupOffsets(s, centre, groups);
+  std::vector<double> rates(groups);
+  for (size_t g = 0; g < groups; ++g)
+    rates[g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
+  for (size_t power = 0; power < 4; ++power) {
+    std::vector<double> coefficients[3];
+    for (size_t c = 0; c < 3; ++c) {
+      const SineSeriesExpansion& e = s.expansions[c][power];
+      coefficients[c].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[c].data(), offsets_.data(), rates.data());
+    }
+    if (!byPower[power].Assign(start, length, 3, coefficients)) return false;
+  }
+  return true;
+}
+
+bool ElpMpp02Theory::EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, double length, const double* t,
+                                    int count, double* xyz) {
+  Sums& s = sums_[static_cast<size_t>(fit)];
+  if (!s.built) return false;
+  const Constants& c = s.constants;
+  ChebyshevFit byPower[4];
+  const bool expanded = ExpandPerturbations(s, start, length, byPower);
+  for (int i = 0; i < count; ++i) {
+    const double ti = t[i];
+    if (expanded) {
+      const double powers[4] = {ti, ti * ti, ti * ti * ti, ti * ti * ti * ti};
+      double arguments[4];
+      for (int k = 0; k < 4; ++k)
+        arguments[k] = c.delaunay[k][0] + c.delaunay[k][1] * ti + c.delaunay[k][2] * powers[1] +
+                       c.delaunay[k][3] * powers[2] + c.delaunay[k][4] * powers[3];
+      const double w1 = c.w1[0] + c.w1[1] * ti + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
+      double p[4][3];
+      for (int power = 0; power < 4; ++power) byPower[power].Evaluate(ti, p[power]);
+      // Summed as Coordinate sums.
+      double sums[3];
+      for (size_t k = 0; k < 3; ++k) {
+        double sum = s.main[k].Sum(arguments) + p[0][k];
+        sum += ti * p[1][k];
+        sum += powers[1] * p[2][k];
+        sum += powers[2] * p[3][k];
+        sums[k] = sum;
+      }
+      Finish(c, raw, false, ti, w1 + sums[0], sums[1], sums[2] * kDistanceScale * 1000.0, false);
+    } else if (!Evaluate(fit, raw, ti)) {
+      return false;
+    }
+    xyz[3 * i] = x;
+    xyz[3 * i + 1] = y;
+    xyz[3 * i + 2] = z;
+  }
+  return true;
+}
+
+void ElpMpp02Theory::Finish(const Constants& c, bool raw, bool theoryFrame, double t, double lambda, double beta,
+                            double r, bool spherical) {
   // The longitude counts from the J2000 departure point on the ecliptic of date; the equinox
   // of date is ahead of it by the general precession in longitude.
   ModelSet iau2006;
   iau2006.precession = 8;
   const double lambdaOfDate = lambda + EclipticPrecessionAngles(iau2006, t).pA;
-  longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
-  if (longitude < 0) longitude += 2.0 * kPi;
-  latitude = beta;
-  distance = r;
+  if (spherical) {
+    longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
+    if (longitude < 0) longitude += 2.0 * kPi;
+    latitude = beta;
+    distance = r;
+  }
   if (raw) {
     x = r * std::cos(beta) * std::cos(lambdaOfDate);
     y = r * std::cos(beta) * std::sin(lambdaOfDate);
     z = r * std::sin(beta);
-    return true;
+    return;
   }
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
@@ -411,7 +489,6 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
     y = x5;
     z = x6;
   }
-  return true;
 }
 
 bool ElpMpp02Theory::EvaluateDistance(ElpMpp02Fit fit, double t) {

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/chebyshev_fit.h"
+#include "engine/sine_expansion.h"
 #include "engine/sine_series.h"
 #include "engine/vector3.h"
 
@@ -74,6 +76,17 @@ class ElpMpp02Theory {
   // Geocentric distance only. False when the fit is not ready.
   bool EvaluateDistance(ElpMpp02Fit fit, double t);
 
+  // The vectors Evaluate gives (theoryFrame false) at `count` epochs t of the span [start,
+  // start + length] (a few weeks), into xyz (x, y, z of each epoch): the main problem at
+  // each epoch, the perturbations from their Chebyshev expansions over the span
+  // (engine/sine_expansion.h), about one evaluation for the whole span (the fits of
+  // interpolated runs). Within 2e-13 rad and 0.1 mm of Evaluate (2e-15 more 3000 years
+  // away, from the first-order treatment of the groups), apart from a unit in the last place
+  // of the unreduced longitude. Leaves longitude, latitude and distance unset. False when
+  // the fit is not ready.
+  bool EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, double length, const double* t, int count,
+                      double* xyz);
+
   bool loaded() const { return !file_.empty(); }
   // The constants of a fit (computed without the series).
   static Constants ComputeConstants(ElpMpp02Fit fit);
@@ -100,7 +113,18 @@ class ElpMpp02Theory {
     // The largest |coefficient| of each power: with |t|^k they bound every group's part.
     std::array<double, 3> largestHigher{};
     size_t distanceGroups = 0;  // groups 0 .. distanceGroups - 1 hold all the distance's terms
+    // The perturbations expanded over spans (made at the first span of a length).
+    std::array<std::array<SineSeriesExpansion, 4>, 3> expansions;
+    bool expansionFailed = false;
+    double failedHalfLength = 0;
   };
+  // The perturbation sums over [start, start + length] as Chebyshev series, byPower[power]
+  // holding the three coordinates; false when they cannot be expanded for that length.
+  bool ExpandPerturbations(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]);
+  // The results from the longitude (W1 included), latitude and distance (m) at t; the
+  // vector only unless spherical (the reduction of the longitude costs as much as the rest).
+  void Finish(const Constants& c, bool raw, bool theoryFrame, double t, double lambda, double beta, double r,
+              bool spherical = true);
   // The parts of the angles at t of groups 0 .. n - 1, into offsets_, and their bound into
   // largestOffset_.
   void GroupOffsets(const Sums& s, double t, size_t n);
@@ -113,6 +137,7 @@ class ElpMpp02Theory {
   std::array<Sums, 2> sums_;
   std::vector<double> offsets_;
   double largestOffset_ = 0;
+
 };
 
 }  // namespace orbitane

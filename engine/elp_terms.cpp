@@ -102,6 +102,39 @@ void ElpTerms::Build(const uint8_t* file, const ElpTermConstants& k) {
       target.Add(amplitude, angle.b, &angle.c);
     }
   }
+  expansions_ = {};
+  expansionFailed_ = false;
+}
+
+bool ElpTerms::ExpandPerturbations(double start, double length, ChebyshevFit (&byPower)[kPowers]) {
+  const double halfLength = 0.5 * length;
+  if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
+  // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
+  // 4e-8 over the 35,000 terms even if they all added up, 2e-13 rad and 4e-5 m.
+  constexpr double kTolerance = 1e-12;
+  for (auto& coordinate : expansions_) {
+    for (int power = 0; power < kPowers; ++power) {
+      SineSeriesExpansion& e = coordinate[static_cast<size_t>(power)];
+      if (e.IsPreparedFor(halfLength)) continue;
+      const size_t c = static_cast<size_t>(&coordinate - expansions_.data());
+      if (!e.Prepare(perturbations_[c][static_cast<size_t>(power)], halfLength, kTolerance)) {
+        expansionFailed_ = true;
+        failedHalfLength_ = halfLength;
+        return false;
+      }
+    }
+  }
+  const double centre = start + halfLength;
+  for (int power = 0; power < kPowers; ++power) {
+    std::vector<double> coefficients[kCoordinates];
+    for (int c = 0; c < kCoordinates; ++c) {
+      const SineSeriesExpansion& e = expansions_[static_cast<size_t>(c)][static_cast<size_t>(power)];
+      coefficients[c].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[c].data());
+    }
+    if (!byPower[power].Assign(start, length, kCoordinates, coefficients)) return false;
+  }
+  return true;
 }
 
 }  // namespace orbitane

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/chebyshev_fit.h"
+#include "engine/sine_expansion.h"
 #include "engine/sine_series.h"
 
 namespace orbitane {
@@ -37,9 +39,18 @@ class ElpTerms {
     return perturbations_[coordinate][power].Sum(&t);
   }
 
+  // The sums Perturbations(coordinate, power, t) over [start, start + length] as Chebyshev
+  // series, byPower[power] holding the three coordinates (engine/sine_expansion.h): within
+  // about 1e-10 arcsecond or kilometre of the sums. False when the expansions cannot be
+  // made for spans of that length.
+  bool ExpandPerturbations(double start, double length, ChebyshevFit (&byPower)[kPowers]);
+
  private:
   std::array<SineSeries, kCoordinates> main_;
   std::array<std::array<SineSeries, kPowers>, kCoordinates> perturbations_;
+  std::array<std::array<SineSeriesExpansion, kPowers>, kCoordinates> expansions_;
+  bool expansionFailed_ = false;
+  double failedHalfLength_ = 0;
 };
 
 }  // namespace orbitane

@@ -157,7 +157,35 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
   const double longitudeSum = SumCoordinate(0, t);
   const double latitudeSum = SumCoordinate(1, t);
   const double distanceSum = SumCoordinate(2, t);
+  Finish(raw, t, longitudeSum, latitudeSum, distanceSum);
+  return true;
+}
 
+bool ElpTheory::EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz) {
+  if (!series_) return false;
+  ChebyshevFit byPower[ElpTerms::kPowers];
+  const bool expanded = terms_.ExpandPerturbations(start, length, byPower);
+  for (int i = 0; i < count; ++i) {
+    if (expanded) {
+      ComputeArguments(t[i]);
+      double p[ElpTerms::kPowers][ElpTerms::kCoordinates];
+      for (int power = 0; power < ElpTerms::kPowers; ++power) byPower[power].Evaluate(t[i], p[power]);
+      double sums[ElpTerms::kCoordinates];
+      for (int c = 0; c < ElpTerms::kCoordinates; ++c)
+        sums[c] = terms_.Main(c, arguments_.main) + p[0][c] + t[i] * p[1][c] + t[i] * t[i] * p[2][c];
+      Finish(raw, t[i], sums[0], sums[1], sums[2], false);
+    } else if (!EvaluateElp(raw, t[i])) {
+      return false;
+    }
+    xyz[3 * i] = x;
+    xyz[3 * i + 1] = y;
+    xyz[3 * i + 2] = z;
+  }
+  return true;
+}
+
+void ElpTheory::Finish(bool raw, double t, double longitudeSum, double latitudeSum, double distanceSum,
+                       bool spherical) {
   const Constants& c = constants_;
   double lambda = longitudeSum / kArcsecondsPerRadian;
   for (int k = 0; k < 5; ++k) lambda += c.w1[k] * powers[k];
@@ -171,22 +199,23 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
   lieske.precession = 2;
   const double lambdaOfDate = lambda + EclipticPrecessionAngles(lieske, t).pA;
 
-  longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
-  if (longitude < 0) longitude += 2.0 * kPi;
-  latitude = beta;
-  distance = r;
+  if (spherical) {
+    longitude = std::fmod(lambdaOfDate, 2.0 * kPi);
+    if (longitude < 0) longitude += 2.0 * kPi;
+    latitude = beta;
+    distance = r;
+  }
 
   if (raw) {
     x = r * std::cos(beta) * std::cos(lambdaOfDate);
     y = r * std::cos(beta) * std::sin(lambdaOfDate);
     z = r * std::sin(beta);
-    return true;
+    return;
   }
   const double x1 = r * std::cos(beta) * std::cos(lambda);
   const double x2 = r * std::cos(beta) * std::sin(lambda);
   const double x3 = r * std::sin(beta);
   LaskarToJ2000(t, x1, x2, x3, x, y, z);
-  return true;
 }
 
 bool ElpTheory::EvaluateElpDistance(double t) {

@@ -61,6 +61,14 @@ class ElpTheory {
   // Geocentric distance only (the twelve distance series). False when not loaded.
   bool EvaluateElpDistance(double t);
 
+  // The vectors EvaluateElp gives at `count` epochs t of the span [start, start + length]
+  // (a few weeks), into xyz (x, y, z of each epoch): the main problem at each epoch, the
+  // other series from their Chebyshev expansions over the span, which cost about one
+  // evaluation for the whole span (the fits of interpolated runs). Within 2e-13 rad and
+  // 0.1 mm of EvaluateElp, apart from a unit in the last place of the unreduced longitude.
+  // Leaves longitude, latitude and distance unset. False when not loaded.
+  bool EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz);
+
   bool loaded() const { return loaded_; }
   const Constants& constants() const { return constants_; }
   const Arguments& arguments() const { return arguments_; }
@@ -78,6 +86,9 @@ class ElpTheory {
   // The coordinate's sum of all its series at t (arcseconds or kilometres), with the
   // current arguments.
   double SumCoordinate(int coordinate, double t) const;
+  // The results from the three coordinates' sums at t (arguments computed for t); the
+  // vector only unless spherical (the reduction of the longitude costs as much as the rest).
+  void Finish(bool raw, double t, double longitudeSum, double latitudeSum, double distanceSum, bool spherical = true);
 
   std::unique_ptr<uint8_t[]> series_;
   ElpTerms terms_;

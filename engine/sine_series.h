@@ -64,6 +64,13 @@ class SineSeries {
   size_t Size() const { return size_; }
   int Arguments() const { return arguments_; }
   bool IsCosine() const { return cosine_; }
+  bool IsGrouped() const { return grouped_; }
+  // The terms as stored, Size() of them (then zero terms up to a whole block).
+  const double* AmplitudeData() const { return amplitude_.data(); }
+  const double* PhaseData() const { return phase_.data(); }
+  const double* MultiplierData(int argument) const { return multiplier_[argument].data(); }
+  // The group of term j of a grouped series.
+  int32_t GroupOf(size_t j) const { return group_[j / kGroupBlock]; }
 
  private:
   int arguments_ = 1;

@@ -1,0 +1,220 @@
+#include "engine/sine_expansion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/cosine_sine.h"
+#include "engine/cpu_features.h"
+
+#ifdef ORBITANE_HAS_X86_VECTORS
+#include <immintrin.h>
+#endif
+
+namespace orbitane {
+
+void BesselJ(double x, int n, double* values) {
+  std::fill(values, values + n + 1, 0.0);
+  if (!(x > 0)) {
+    values[0] = 1.0;
+    return;
+  }
+  // Start well above both n and x, where J falls off faster than any error of the start.
+  const int start = 2 * ((std::max(n, static_cast<int>(x)) + 20 + static_cast<int>(std::sqrt(40.0 * x))) / 2);
+  const double twoOverX = 2.0 / x;
+  double next = 0.0;        // f_{k+1}
+  double current = 1e-300;  // f_k
+  double evenSum = 0.0;     // f_k over even k >= 2 seen so far
+  for (int k = start; k >= 1; --k) {
+    if (k <= n) values[k] = current;
+    if (k % 2 == 0) evenSum += current;
+    const double previous = (k * twoOverX) * current - next;
+    next = current;
+    current = previous;
+    // Keep the recurrence in range: everything kept so far is scaled alike (values far
+    // above the largest then underflow to zero, which they are to double precision).
+    if (std::fabs(current) > 1e250) {
+      current *= 1e-250;
+      next *= 1e-250;
+      evenSum *= 1e-250;
+      for (int i = k; i <= n; ++i) values[i] *= 1e-250;
+    }
+  }
+  values[0] = current;
+  const double norm = current + 2.0 * evenSum;
+  for (int i = 0; i <= n; ++i) values[i] /= norm;
+}
+
+bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, double tolerance) {
+  *this = SineSeriesExpansion();
+  if (series.Arguments() != 1 || !(halfLength > 0) || !(tolerance > 0)) return false;
+  const double* amplitude = series.AmplitudeData();
+  const double* phase = series.PhaseData();
+  const double* frequency = series.MultiplierData(0);
+
+  struct Term {
+    double amplitude, phase, frequency;
+    int32_t group;
+    int degree;
+    size_t besselOffset;
+  };
+  std::vector<Term> terms;
+  terms.reserve(series.Size());
+  std::vector<double> bessel;  // each term's J_0 .. J_degree(|b|)
+  bessel.reserve(series.Size() * 24);
+  std::vector<double> j(kMostDegree + 1);
+  for (size_t i = 0; i < series.Size(); ++i) {
+    if (amplitude[i] == 0.0) continue;
+    const double b = std::fabs(frequency[i] * halfLength);
+    // Coefficients are at most 2 |A| |J_n(b)| <= 2 |A| (b/2)^n / n!: that bound gives the
+    // highest degree to compute, the values themselves the last one to keep.
+    int top = 0;
+    for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
+      bound *= 0.5 * b / (top + 1);
+    if (top > kMostDegree) return false;
+    BesselJ(b, top, j.data());
+    int degree = top;
+    while (degree > 0 && 2.0 * std::fabs(amplitude[i] * j[static_cast<size_t>(degree)]) < tolerance) --degree;
+    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, degree,
+                     bessel.size()});
+    bessel.insert(bessel.end(), j.begin(), j.begin() + degree + 1);
+  }
+  // The terms by degree, highest first (a stable counting sort), and the place of each
+  // column: the first `terms` terms have a weight for degree n.
+  const int degree = terms.empty() ? 0 : std::max_element(terms.begin(), terms.end(), [](const Term& a, const Term& b) {
+                                                 return a.degree < b.degree;
+                                               })->degree;
+  std::vector<size_t> atLeast(static_cast<size_t>(degree) + 2, 0);  // terms of degree >= n
+  for (const Term& t : terms) ++atLeast[static_cast<size_t>(t.degree)];
+  for (int n = degree - 1; n >= 0; --n) atLeast[static_cast<size_t>(n)] += atLeast[static_cast<size_t>(n) + 1];
+  std::vector<size_t> order(terms.size());
+  {
+    std::vector<size_t> next(static_cast<size_t>(degree) + 1);
+    for (int n = 0; n <= degree; ++n) next[static_cast<size_t>(n)] = atLeast[static_cast<size_t>(n) + 1];
+    for (size_t i = 0; i < terms.size(); ++i) order[next[static_cast<size_t>(terms[i].degree)]++] = i;
+  }
+  columns_.resize(static_cast<size_t>(degree) + 1);
+  size_t offset = 0;
+  for (int n = 0; n <= degree; ++n) {
+    columns_[static_cast<size_t>(n)] = {offset, atLeast[static_cast<size_t>(n)]};
+    offset += atLeast[static_cast<size_t>(n)];
+  }
+  weights_.resize(offset);
+
+  cosine_ = series.IsCosine();
+  grouped_ = series.IsGrouped();
+  halfLength_ = halfLength;
+  phase_.resize(terms.size());
+  frequency_.resize(terms.size());
+  if (grouped_) group_.resize(terms.size());
+  // A sine term: A eps_n (-1)^(n/2) J_n(b) sin(phi) for even n, A 2 (-1)^((n-1)/2) J_n(b)
+  // cos(phi) for odd n; a cosine term: cos(phi), then -sin(phi). J_n(-b) = (-1)^n J_n(b).
+  double scale[kMostDegree + 1];
+  for (int n = 0; n <= degree; ++n)
+    scale[n] = (n == 0 ? 1.0 : 2.0) * ((n / 2) % 2 == 0 ? 1.0 : -1.0) * (n % 2 == 1 && cosine_ ? -1.0 : 1.0);
+  for (size_t rank = 0; rank < order.size(); ++rank) {
+    const Term& t = terms[order[rank]];
+    phase_[rank] = t.phase;
+    frequency_[rank] = t.frequency;
+    if (grouped_) group_[rank] = t.group;
+    const double* jn = bessel.data() + t.besselOffset;
+    for (int n = 0; n <= t.degree; ++n) {
+      const double sign = n % 2 == 1 && t.frequency < 0 ? -1.0 : 1.0;
+      weights_[columns_[static_cast<size_t>(n)].offset + rank] = scale[n] * sign * t.amplitude * jn[n];
+    }
+  }
+  prepared_ = true;
+  return true;
+}
+
+namespace {
+
+#ifdef ORBITANE_HAS_X86_VECTORS
+__attribute__((target("avx2,fma"))) double DotAvx2(const double* w, const double* v, size_t n) {
+  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd(), s2 = _mm256_setzero_pd(), s3 = _mm256_setzero_pd();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i), _mm256_loadu_pd(v + i), s0);
+    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 4), _mm256_loadu_pd(v + i + 4), s1);
+    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 8), _mm256_loadu_pd(v + i + 8), s2);
+    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 12), _mm256_loadu_pd(v + i + 12), s3);
+  }
+  for (; i + 4 <= n; i += 4) s0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i), _mm256_loadu_pd(v + i), s0);
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, _mm256_add_pd(_mm256_add_pd(s0, s1), _mm256_add_pd(s2, s3)));
+  double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+  for (; i < n; ++i) sum += w[i] * v[i];
+  return sum;
+}
+#endif
+
+double Dot(const double* w, const double* v, size_t n) {
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) return DotAvx2(w, v, n);
+#endif
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += w[i] * v[i];
+    s1 += w[i + 1] * v[i + 1];
+    s2 += w[i + 2] * v[i + 2];
+    s3 += w[i + 3] * v[i + 3];
+  }
+  for (; i < n; ++i) s0 += w[i] * v[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+}  // namespace
+
+void SineSeriesExpansion::Expand(double centre, double* coefficients, const double* offsets,
+                                 const double* rates) const {
+  const size_t n = phase_.size();
+  const size_t count = static_cast<size_t>(Coefficients());
+  std::fill(coefficients, coefficients + count, 0.0);
+  if (n == 0) return;
+  // The sine and cosine of every term's phase at the centre, taken by each coefficient.
+  thread_local std::vector<double> phases, cosines, sines, companionEven, companionOdd;
+  cosines.resize(n);
+  sines.resize(n);
+  const double* phase = phase_.data();
+  const bool grouped = grouped_ && offsets != nullptr && rates != nullptr;
+  if (grouped) {
+    phases.resize(n);
+    for (size_t j = 0; j < n; ++j) phases[j] = phase_[j] + offsets[group_[j]];
+    phase = phases.data();
+  }
+  CosSinValues(phase, frequency_.data(), centre, n, cosines.data(), sines.data());
+  // Even degrees take the sines of a sine series (the cosines of a cosine series), odd ones
+  // the other function.
+  const double* even = cosine_ ? cosines.data() : sines.data();
+  const double* odd = cosine_ ? sines.data() : cosines.data();
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = columns_[k];
+    coefficients[k] = Dot(weights_.data() + column.offset, k % 2 == 0 ? even : odd, column.terms);
+  }
+  if (!grouped) return;
+  // The first-order change of the groups' parts over the interval, f x with f the rate
+  // times r, multiplies the derivative of each term with respect to its angle: a cosine
+  // series for a sine series (-sine for a cosine series), whose weights are the same as
+  // the series' own with the other function of the phase. Its series D is then multiplied
+  // by x: x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2.
+  companionEven.resize(n);
+  companionOdd.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    const double f = rates[group_[j]] * halfLength_;
+    companionEven[j] = cosine_ ? -f * sines[j] : f * cosines[j];
+    companionOdd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
+  }
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = columns_[k];
+    const double d =
+        Dot(weights_.data() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(), column.terms);
+    if (k == 0) {
+      coefficients[1] += d;
+    } else {
+      coefficients[k + 1] += 0.5 * d;
+      coefficients[k - 1] += 0.5 * d;
+    }
+  }
+}
+
+}  // namespace orbitane

@@ -1,0 +1,274 @@
+// Series expanded over a span from Bessel functions, against the Bessel functions of the
+// C++ library and against the series summed at each epoch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/chebyshev_fit.h"
+#include "engine/elp_mpp02_theory.h"
+#include "engine/elp_theory.h"
+#include "engine/sine_expansion.h"
+
+namespace orbitane {
+namespace {
+
+// Reference values from an evaluation in 40 digits (the C++ library's own cyl_bessel_j is
+// off by 2e-15 at x = 40 and 1e-14 at x = 150).
+TEST(BesselJ, AgreesWithValuesInFortyDigitsFromTinyToLargeArguments) {
+  struct Case {
+    double x;
+    int n;
+    double j;
+  };
+  const Case cases[] = {
+      {1e-9, 0, 9.9999999999999999975e-1},
+      {1e-9, 1, 4.9999999999999999994e-10},
+      {1e-9, 2, 1.2499999999999999999e-19},
+      {1e-9, 5, 2.6041666666666666666e-49},
+      {1e-9, 11, 1.2232474797578964245e-110},
+      {1e-9, 30, 0.0},
+      {1e-9, 60, 0.0},
+      {0.003, 0, 9.9999775000126562468e-1},
+      {0.003, 1, 1.4999983125006328124e-3},
+      {0.003, 2, 1.1249991562502373047e-6},
+      {0.003, 5, 6.3281226269535063825e-17},
+      {0.003, 11, 2.1669458066643410087e-39},
+      {0.003, 30, 7.2289906865183619609e-118},
+      {0.003, 60, 4.4187626855493931443e-252},
+      {0.5, 0, 9.3846980724081290423e-1},
+      {0.5, 1, 2.4226845767487388638e-1},
+      {0.5, 2, 3.0604023458682641307e-2},
+      {0.5, 5, 8.053627241357474086e-6},
+      {0.5, 11, 5.9418539622324614067e-15},
+      {0.5, 30, 3.2633568289139784981e-51},
+      {0.5, 60, 9.0319327113893072797e-119},
+      {3.7, 0, -3.9923020337119110577e-1},
+      {3.7, 1, 5.3833987745461864015e-2},
+      {3.7, 2, 4.2832965620657589713e-1},
+      {3.7, 5, 9.9485417008333891718e-2},
+      {3.7, 11, 1.6310671877450135303e-5},
+      {3.7, 30, 3.495112685201515717e-25},
+      {3.7, 60, 1.2182910342461465153e-66},
+      {12.25, 0, 1.0093061051051510067e-1},
+      {12.25, 1, -2.0035719875585499474e-1},
+      {12.25, 2, -1.3364198989922612022e-1},
+      {12.25, 5, -1.9313404217825291982e-2},
+      {12.25, 11, 2.819671141412660096e-1},
+      {12.25, 30, 4.5028560321823665657e-10},
+      {12.25, 60, 1.0908194812390455636e-35},
+      {40, 0, 7.3668905842372895535e-3},
+      {40, 1, 1.2603831803758499921e-1},
+      {40, 2, -1.0649746823580395933e-3},
+      {40, 5, 1.2257346597711778699e-1},
+      {40, 11, -1.3808424246522021827e-2},
+      {40, 30, -1.0408594976564972693e-1},
+      {40, 60, 1.30926713829819886e-7},
+      {150, 0, -7.7409037539429124695e-4},
+      {150, 1, -6.5145163657727360305e-2},
+      {150, 2, -9.4511806708740223781e-5},
+      {150, 5, -6.4998631740725846593e-2},
+      {150, 11, 6.0295851682693915314e-2},
+      {150, 30, -9.4074649928818192567e-3},
+      {150, 60, -2.7145903685787337656e-2},
+  };
+  std::vector<double> j(61);
+  for (const Case& c : cases) {
+    BesselJ(c.x, 60, j.data());
+    EXPECT_NEAR(j[static_cast<size_t>(c.n)], c.j, 1e-16 * (2.0 + c.x / 10.0)) << "x " << c.x << " n " << c.n;
+  }
+  BesselJ(0.0, 60, j.data());
+  EXPECT_EQ(j[0], 1.0);
+  EXPECT_EQ(j[1], 0.0);
+}
+
+struct Synthetic {
+  SineSeries series;
+  std::vector<double> a, b, c;
+};
+
+// Terms of all speeds (up to 30 rad over half the span, both signs), amplitudes over six
+// orders of magnitude.
+Synthetic MakeSeries(bool cosine, unsigned seed) {
+  Synthetic s{SineSeries(1, cosine), {}, {}, {}};
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 301; ++i) {
+    const double amplitude = std::pow(10.0, -6.0 * unit(random)) * (unit(random) < 0.5 ? -1 : 1);
+    const double phase = 20.0 * unit(random) - 10.0;
+    const double frequency = (i % 3 == 0 ? 0.05 : 300.0) * (2.0 * unit(random) - 1.0);
+    s.series.Add(amplitude, phase, &frequency);
+    s.a.push_back(amplitude);
+    s.b.push_back(phase);
+    s.c.push_back(frequency);
+  }
+  return s;
+}
+
+TEST(SineSeriesExpansion, FollowsTheSeriesThroughTheSpanForSinesAndCosines) {
+  for (bool cosine : {false, true}) {
+    const Synthetic s = MakeSeries(cosine, cosine ? 7u : 3u);
+    double sumOfAmplitudes = 0;
+    for (double a : s.a) sumOfAmplitudes += std::fabs(a);
+    SineSeriesExpansion e;
+    const double half = 0.1;
+    ASSERT_TRUE(e.Prepare(s.series, half, 1e-17));
+    EXPECT_TRUE(e.IsPreparedFor(half));
+    EXPECT_FALSE(e.IsPreparedFor(0.2));
+    for (double centre : {-25.0, 0.0, 0.375, 31.5}) {
+      std::vector<double> coefficients(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients.data());
+      ChebyshevFit fit;
+      ASSERT_TRUE(fit.Assign(centre - half, 2 * half, 1, &coefficients));
+      for (int i = 0; i <= 40; ++i) {
+        const double t = centre - half + 2 * half * i / 40.0;
+        // The phase at the centre rounded as the expansion and the direct sums round it; the
+        // rest exact.
+        long double exact = 0;
+        for (size_t j = 0; j < s.a.size(); ++j) {
+          const double atCentre = s.b[j] + s.c[j] * centre;
+          const long double angle = atCentre + static_cast<long double>(s.c[j]) * (static_cast<long double>(t) - centre);
+          exact += s.a[j] * (cosine ? std::cos(angle) : std::sin(angle));
+        }
+        double value;
+        fit.Evaluate(t, &value);
+        // Clenshaw's rounding over degrees up to 100 with coefficients near 1.
+        EXPECT_NEAR(value, static_cast<double>(exact), 1e-13 * sumOfAmplitudes) << (cosine ? "cos" : "sin") << " t " << t;
+      }
+    }
+  }
+}
+
+// Groups whose parts of the angles are q t^2 (the lunar theory's largest, 6e-4 rad a century
+// squared), over spans of 32 days as far as 3000 years from J2000: the first-order change of
+// the parts is taken (up to 1.6e-5 rad there), what is left is below 1.5e-10 of the
+// amplitudes (without the first order it would be 1e-5).
+TEST(SineSeriesExpansion, FollowsTheSlowPartsOfGroupedAngles) {
+  for (bool cosine : {false, true}) {
+    SineSeries series(1, cosine, false, true);
+    std::vector<double> a, b, c, q;
+    std::vector<int32_t> group;
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int groups = 7;
+    for (int g = 0; g < groups; ++g) q.push_back(6e-4 * (2.0 * unit(random) - 1.0));
+    for (int g = 0; g < groups; ++g)
+      for (int i = 0; i < 9; ++i) {
+        a.push_back(unit(random) - 0.5);
+        b.push_back(6.0 * unit(random));
+        c.push_back(40000.0 * (2.0 * unit(random) - 1.0));
+        group.push_back(g);
+        series.Add(a.back(), b.back(), &c.back(), g);
+      }
+    double sumOfAmplitudes = 0;
+    for (double x : a) sumOfAmplitudes += std::fabs(x);
+    SineSeriesExpansion e;
+    const double half = 16.0 / 36525.0;
+    ASSERT_TRUE(e.Prepare(series, half, 1e-18));
+    for (double centre : {-30.0, 0.5, 29.0}) {
+      std::vector<double> offsets, rates;
+      for (double qg : q) {
+        offsets.push_back(qg * centre * centre);
+        rates.push_back(2.0 * qg * centre);
+      }
+      std::vector<double> coefficients(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients.data(), offsets.data(), rates.data());
+      ChebyshevFit fit;
+      ASSERT_TRUE(fit.Assign(centre - half, 2 * half, 1, &coefficients));
+      for (int i = 0; i <= 20; ++i) {
+        const long double d = half * (i / 10.0L - 1.0L);
+        long double exact = 0;
+        for (size_t j = 0; j < a.size(); ++j) {
+          const double qg = q[static_cast<size_t>(group[j])];
+          const double atCentre = (b[j] + qg * centre * centre) + c[j] * centre;
+          const long double angle = atCentre + (c[j] + 2.0L * qg * centre) * d + qg * d * d;
+          exact += a[j] * (cosine ? std::cos(angle) : std::sin(angle));
+        }
+        double value;
+        fit.Evaluate(static_cast<double>(centre + d), &value);
+        EXPECT_NEAR(value, static_cast<double>(exact), 1.5e-10 * sumOfAmplitudes)
+            << (cosine ? "cos" : "sin") << " centre " << centre;
+      }
+    }
+  }
+}
+
+TEST(SineSeriesExpansion, RefusesWhatItCannotExpand) {
+  SineSeriesExpansion e;
+  SineSeries twoArguments(2, false);
+  const double k[2] = {1.0, 2.0};
+  twoArguments.Add(1.0, 0.0, k);
+  EXPECT_FALSE(e.Prepare(twoArguments, 1.0, 1e-15));
+  // A term turning by 1000 rad over half the span needs degrees beyond the largest kept.
+  SineSeries fast(1, false);
+  const double c = 1000.0;
+  fast.Add(1.0, 0.0, &c);
+  EXPECT_FALSE(e.Prepare(fast, 1.0, 1e-15));
+  EXPECT_FALSE(e.IsPreparedFor(1.0));
+  EXPECT_FALSE(e.Prepare(fast, 0.0, 1e-15));
+}
+
+// The Chebyshev points of a span and its two ends.
+std::vector<double> SpanEpochs(double start, double length) {
+  std::vector<double> t;
+  for (int i = 0; i <= 48; ++i) t.push_back(start + length * (0.5 - 0.5 * std::cos(M_PI * (i + 0.5) / 49.0)));
+  t.push_back(start);
+  t.push_back(start + length);
+  return t;
+}
+
+void ExpectSameVector(const double* xyz, double x, double y, double z, double T) {
+  const double dx = xyz[0] - x, dy = xyz[1] - y, dz = xyz[2] - z;
+  const double difference = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double distance = std::sqrt(x * x + y * y + z * z);
+  // The longitude is summed unreduced: the mean longitude grows by 8400 rad a century, and
+  // one unit in its last place (4.5e-13 rad a quarter century from J2000) is as far as two
+  // sums of the same terms in another order may round apart.
+  EXPECT_LT(difference / distance, 1e-14 + 2e-12 * std::fabs(T)) << "T " << T;
+}
+
+// The lunar theory's epochs of a span evaluated together match its evaluations one by one.
+TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
+  ElpTheory together, alone;
+  const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
+  ASSERT_TRUE(together.EnsureElp(data));
+  ASSERT_TRUE(alone.EnsureElp(data));
+  const double length = 32.0 / 36525.0;
+  for (bool raw : {false, true}) {
+    for (double start : {-30.0, -2.0, 0.0, 0.1234, 29.9}) {
+      const std::vector<double> t = SpanEpochs(start, length);
+      std::vector<double> xyz(3 * t.size());
+      ASSERT_TRUE(together.EvaluateElpInSpan(raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
+      for (size_t i = 0; i < t.size(); ++i) {
+        ASSERT_TRUE(alone.EvaluateElp(raw, t[i]));
+        ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i]);
+      }
+    }
+  }
+}
+
+TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOneWithBothFitsOfTheRevision) {
+  ElpMpp02Theory together, alone;
+  const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
+  const double length = 32.0 / 36525.0;
+  for (ElpMpp02Fit fit : {ElpMpp02Fit::De405, ElpMpp02Fit::Llr}) {
+    ASSERT_TRUE(together.Ensure(data, fit));
+    ASSERT_TRUE(alone.Ensure(data, fit));
+    for (bool raw : {false, true}) {
+      for (double start : {-30.0, -0.5, 0.0, 0.2468, 29.9}) {
+        const std::vector<double> t = SpanEpochs(start, length);
+        std::vector<double> xyz(3 * t.size());
+        ASSERT_TRUE(together.EvaluateInSpan(fit, raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
+        for (size_t i = 0; i < t.size(); ++i) {
+          ASSERT_TRUE(alone.Evaluate(fit, raw, t[i]));
+          ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i]);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbitane

@@ -354,7 +354,7 @@ InterpolationChoice ChooseInterpolation(const COrbitaneDocParam& param, const Ep
   const double first = options.epochJulianDay ? options.epochJulianDay(0) : EpochJulianDay(param, 0);
   const double second = options.epochJulianDay ? options.epochJulianDay(1) : EpochJulianDay(param, 1);
   const ComputedValues& values = param.computedValues;
-  return InterpolationFor(std::fabs(second - first), values.riseTransitSet || values.twilights);
+  return InterpolationFor(std::fabs(second - first), values.riseTransitSet || values.twilights, param.iteration.count);
 }
 
 }  // namespace

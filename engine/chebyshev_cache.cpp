@@ -41,11 +41,11 @@ InterpolationScope::~InterpolationScope() { activeChoice = previous_; }
 
 const InterpolationChoice& ActiveInterpolation() { return activeChoice; }
 
-InterpolationChoice InterpolationFor(double stepDays, bool events) {
+InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs) {
   if (!(stepDays >= 0) || !std::isfinite(stepDays)) return {};
   InterpolationChoice choice;
   choice.planets = stepDays <= 16.0 || events;
-  choice.moon = stepDays <= 0.5 || events;
+  choice.moon = stepDays <= 0.5 || events || (stepDays <= 2.0 && epochs >= 1000);
   choice.nutation = stepDays <= 0.25 || (events && stepDays <= 2.0);
   return choice;
 }

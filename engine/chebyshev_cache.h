@@ -33,12 +33,14 @@ struct InterpolationChoice {
   bool nutation = false;
 };
 
-// What pays for a run whose epochs are stepDays apart (and whose rows search for events
+// What pays for a run of `epochs` epochs stepDays apart (and whose rows search for events
 // around each epoch, with many positions a day): a fit costs its degree + 1 evaluations of
-// the complete series, 0.4 to 3 per day of its span. The Moon's (1.5 a day) and the
-// nutation's (1.9 a day) pay only with several epochs a day; the planets' with one every
-// few days. The choice changes the speed only.
-InterpolationChoice InterpolationFor(double stepDays, bool events);
+// the complete series, 0.4 to 3 per day of its span, the planets' with one every few days;
+// the nutation's (1.9 a day) pays only with several epochs a day. The Moon's costs about
+// a quarter evaluation a day (its perturbations expanded over each span), once the
+// expansions are made (as long as 400 evaluations, once a session): with an epoch every
+// day or two, a run of a thousand epochs pays for them. The choice changes the speed only.
+InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs);
 
 // Sets the choice of the current thread for its lifetime; the previous one comes back after.
 class InterpolationScope {

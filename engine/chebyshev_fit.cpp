@@ -1,9 +1,15 @@
 #include "engine/chebyshev_fit.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numbers>
+
+#include "engine/cpu_features.h"
+
+#ifdef ORBITANE_HAS_X86_VECTORS
+#include <immintrin.h>
+#endif
 
 namespace orbitane {
 
@@ -68,7 +74,34 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
   return true;
 }
 
+#ifdef ORBITANE_HAS_X86_VECTORS
+namespace {
+// Clenshaw with the four lanes in one register: the only step on the chain from one degree
+// to the next is one fused multiply-add.
+__attribute__((target("avx2,fma"))) void ClenshawAvx2(const double* c, int degree, double x, double* b1, double* b2) {
+  const __m256d twoX = _mm256_set1_pd(2.0 * x);
+  __m256d p1 = _mm256_setzero_pd(), p2 = _mm256_setzero_pd();
+  for (int k = degree; k >= 1; --k) {
+    const __m256d b0 = _mm256_fmadd_pd(twoX, p1, _mm256_sub_pd(_mm256_loadu_pd(c + static_cast<size_t>(k) * 4), p2));
+    p2 = p1;
+    p1 = b0;
+  }
+  _mm256_storeu_pd(b1, p1);
+  _mm256_storeu_pd(b2, p2);
+}
+}  // namespace
+#endif
+
 void ChebyshevFit::Evaluate(double t, double* values) const {
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) {
+    const double x = 2.0 * (t - start_) / length_ - 1.0;
+    double b1[kLanes], b2[kLanes];
+    ClenshawAvx2(coefficients_.data(), degree_, x, b1, b2);
+    for (int i = 0; i < components_; ++i) values[i] = coefficients_[static_cast<size_t>(i)] + x * b1[i] - b2[i];
+    return;
+  }
+#endif
   // Two pairs of lanes, each one register of the baseline instruction set, so that the
   // recurrences stay in registers.
   typedef double Pair __attribute__((vector_size(2 * sizeof(double))));

@@ -126,7 +126,7 @@ void OursInSeries(benchmark::State& state, const Body& body, double stepDays) {
   request.models.lunarTheory = body.lunarTheory;
   PositionEngine& engine = Engine();
   engine.SetRequest(&request, ORBITANE_DATA_DIR);
-  const InterpolationScope scope(InterpolationFor(stepDays, false));
+  const InterpolationScope scope(InterpolationFor(stepDays, false, 30000));
   SeriesEpochs epochs(stepDays);
   SphericalCoordinates place;
   for (auto _ : state) {

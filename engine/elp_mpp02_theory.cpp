@@ -340,6 +340,7 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
       for (const Pending& term : terms) target.Add(term.amplitude, term.phase, &term.rate, term.group);
     }
   }
+  for (size_t coordinate = 0; coordinate < 3; ++coordinate) s.mainLinear[coordinate].Build(s.main[coordinate], c.delaunay, 4);
   s.built = true;
 }
 
@@ -385,36 +386,48 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   return true;
 }
 
-bool ElpMpp02Theory::ExpandPerturbations(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]) {
+bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]) {
   const double halfLength = 0.5 * length;
   if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
   // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
   // and 4e-5 m over the 33,000 terms even if they all added up.
-  for (size_t c = 0; c < 3; ++c)
-    for (size_t power = 0; power < 4; ++power) {
-      SineSeriesExpansion& e = s.expansions[c][power];
-      if (e.IsPreparedFor(halfLength)) continue;
-      if (!e.Prepare(s.perturbations[c][power], halfLength, c == 2 ? 1e-12 : 5e-18)) {
-        s.expansionFailed = true;
-        s.failedHalfLength = halfLength;
-        return false;
-      }
-    }
+  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate) {
+    if (e.IsPreparedFor(halfLength) || e.Prepare(series, halfLength, coordinate == 2 ? 1e-12 : 5e-18)) return true;
+    s.expansionFailed = true;
+    s.failedHalfLength = halfLength;
+    return false;
+  };
+  for (size_t c = 0; c < 3; ++c) {
+    if (!prepare(s.mainExpansions[c], s.mainLinear[c].linear, c)) return false;
+    for (size_t power = 0; power < 4; ++power)
+      if (!prepare(s.expansions[c][power], s.perturbations[c][power], c)) return false;
+  }
   const double centre = start + halfLength;
   const size_t groups = s.higher[0].size();
   GroupOffsets(s, centre, groups);
   std::vector<double> rates(groups);
   for (size_t g = 0; g < groups; ++g)
     rates[g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
-  for (size_t power = 0; power < 4; ++power) {
-    std::vector<double> coefficients[3];
+  std::vector<double> coefficients[4][3];
+  for (size_t power = 0; power < 4; ++power)
     for (size_t c = 0; c < 3; ++c) {
       const SineSeriesExpansion& e = s.expansions[c][power];
-      coefficients[c].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[c].data(), offsets_.data(), rates.data());
+      coefficients[power][c].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[power][c].data(), offsets_.data(), rates.data());
     }
-    if (!byPower[power].Assign(start, length, 3, coefficients)) return false;
+  // The main problem joins the perturbations without a power of t.
+  thread_local std::vector<double> mainOffsets, mainRates, mainCurvatures, main;
+  for (size_t c = 0; c < 3; ++c) {
+    const SineSeriesExpansion& e = s.mainExpansions[c];
+    s.mainLinear[c].PartsAt(centre, mainOffsets, mainRates, mainCurvatures);
+    main.resize(static_cast<size_t>(e.Coefficients()));
+    e.Expand(centre, main.data(), mainOffsets.data(), mainRates.data(), mainCurvatures.data());
+    std::vector<double>& sum = coefficients[0][c];
+    if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
+    for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
   }
+  for (size_t power = 0; power < 4; ++power)
+    if (!byPower[power].Assign(start, length, 3, coefficients[power])) return false;
   return true;
 }
 
@@ -424,22 +437,18 @@ bool ElpMpp02Theory::EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, dou
   if (!s.built) return false;
   const Constants& c = s.constants;
   ChebyshevFit byPower[4];
-  const bool expanded = ExpandPerturbations(s, start, length, byPower);
+  const bool expanded = ExpandSeries(s, start, length, byPower);
   for (int i = 0; i < count; ++i) {
     const double ti = t[i];
     if (expanded) {
       const double powers[4] = {ti, ti * ti, ti * ti * ti, ti * ti * ti * ti};
-      double arguments[4];
-      for (int k = 0; k < 4; ++k)
-        arguments[k] = c.delaunay[k][0] + c.delaunay[k][1] * ti + c.delaunay[k][2] * powers[1] +
-                       c.delaunay[k][3] * powers[2] + c.delaunay[k][4] * powers[3];
       const double w1 = c.w1[0] + c.w1[1] * ti + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
       double p[4][3];
       for (int power = 0; power < 4; ++power) byPower[power].Evaluate(ti, p[power]);
       // Summed as Coordinate sums.
       double sums[3];
       for (size_t k = 0; k < 3; ++k) {
-        double sum = s.main[k].Sum(arguments) + p[0][k];
+        double sum = p[0][k];
         sum += ti * p[1][k];
         sum += powers[1] * p[2][k];
         sum += powers[2] * p[3][k];

@@ -115,12 +115,15 @@ class ElpMpp02Theory {
     size_t distanceGroups = 0;  // groups 0 .. distanceGroups - 1 hold all the distance's terms
     // The perturbations expanded over spans (made at the first span of a length).
     std::array<std::array<SineSeriesExpansion, 4>, 3> expansions;
+    std::array<PolynomialArguments, 3> mainLinear;  // the main problem as B + C t + parts
+    std::array<SineSeriesExpansion, 3> mainExpansions;
     bool expansionFailed = false;
     double failedHalfLength = 0;
   };
-  // The perturbation sums over [start, start + length] as Chebyshev series, byPower[power]
+  // The main problem with the perturbations without a power of t, and the perturbations of
+  // each other power, over [start, start + length] as Chebyshev series, byPower[power]
   // holding the three coordinates; false when they cannot be expanded for that length.
-  bool ExpandPerturbations(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]);
+  bool ExpandSeries(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]);
   // The results from the longitude (W1 included), latitude and distance (m) at t; the
   // vector only unless spherical (the reduction of the longitude costs as much as the rest).
   void Finish(const Constants& c, bool raw, bool theoryFrame, double t, double lambda, double beta, double r,

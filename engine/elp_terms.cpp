@@ -102,38 +102,57 @@ void ElpTerms::Build(const uint8_t* file, const ElpTermConstants& k) {
       target.Add(amplitude, angle.b, &angle.c);
     }
   }
+  for (int coordinate = 0; coordinate < kCoordinates; ++coordinate) {
+    double arguments[4][5];
+    for (int i = 0; i < 4; ++i) {
+      arguments[i][0] = k.delaunay[i][0];
+      arguments[i][1] = k.delaunay[i][1];
+      for (int p = 0; p < 3; ++p) arguments[i][p + 2] = k.delaunayHigher[i][p];
+    }
+    mainLinear_[static_cast<size_t>(coordinate)].Build(main_[static_cast<size_t>(coordinate)], arguments, 4);
+  }
   expansions_ = {};
+  mainExpansions_ = {};
   expansionFailed_ = false;
 }
 
-bool ElpTerms::ExpandPerturbations(double start, double length, ChebyshevFit (&byPower)[kPowers]) {
+bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit (&byPower)[kPowers]) {
   const double halfLength = 0.5 * length;
   if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
-  // 4e-8 over the 35,000 terms even if they all added up, 2e-13 rad and 4e-5 m.
+  // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m.
   constexpr double kTolerance = 1e-12;
-  for (auto& coordinate : expansions_) {
-    for (int power = 0; power < kPowers; ++power) {
-      SineSeriesExpansion& e = coordinate[static_cast<size_t>(power)];
-      if (e.IsPreparedFor(halfLength)) continue;
-      const size_t c = static_cast<size_t>(&coordinate - expansions_.data());
-      if (!e.Prepare(perturbations_[c][static_cast<size_t>(power)], halfLength, kTolerance)) {
-        expansionFailed_ = true;
-        failedHalfLength_ = halfLength;
-        return false;
-      }
-    }
+  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series) {
+    if (e.IsPreparedFor(halfLength) || e.Prepare(series, halfLength, kTolerance)) return true;
+    expansionFailed_ = true;
+    failedHalfLength_ = halfLength;
+    return false;
+  };
+  for (size_t c = 0; c < kCoordinates; ++c) {
+    if (!prepare(mainExpansions_[c], mainLinear_[c].linear)) return false;
+    for (size_t power = 0; power < kPowers; ++power)
+      if (!prepare(expansions_[c][power], perturbations_[c][power])) return false;
   }
   const double centre = start + halfLength;
-  for (int power = 0; power < kPowers; ++power) {
-    std::vector<double> coefficients[kCoordinates];
-    for (int c = 0; c < kCoordinates; ++c) {
-      const SineSeriesExpansion& e = expansions_[static_cast<size_t>(c)][static_cast<size_t>(power)];
-      coefficients[c].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[c].data());
+  thread_local std::vector<double> offsets, rates, curvatures, main;
+  std::vector<double> coefficients[kPowers][kCoordinates];
+  for (size_t c = 0; c < kCoordinates; ++c) {
+    for (size_t power = 0; power < kPowers; ++power) {
+      const SineSeriesExpansion& e = expansions_[c][power];
+      coefficients[power][c].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[power][c].data());
     }
-    if (!byPower[power].Assign(start, length, kCoordinates, coefficients)) return false;
+    // The main problem joins the perturbations without a power of t.
+    const SineSeriesExpansion& e = mainExpansions_[c];
+    mainLinear_[c].PartsAt(centre, offsets, rates, curvatures);
+    main.resize(static_cast<size_t>(e.Coefficients()));
+    e.Expand(centre, main.data(), offsets.data(), rates.data(), curvatures.data());
+    std::vector<double>& sum = coefficients[0][c];
+    if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
+    for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
   }
+  for (int power = 0; power < kPowers; ++power)
+    if (!byPower[power].Assign(start, length, kCoordinates, coefficients[power])) return false;
   return true;
 }
 

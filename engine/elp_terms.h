@@ -17,6 +17,7 @@ namespace orbitane {
 // What the copies need of the theory's derived constants (radians).
 struct ElpTermConstants {
   double delaunay[4][2];  // D, l', l, F: t^0 and t^1 coefficients
+  double delaunayHigher[4][3];  // and their t^2, t^3, t^4 ones (the main problem's arguments)
   double zeta[2];         // W1 (linear part) plus the precession rate
   double planets[8][2];   // Me, V, T, Ma, J, S, U, N
   // Main-problem amplitude corrections: A (minus 2 A delnu / 3 for the distance) +
@@ -39,16 +40,18 @@ class ElpTerms {
     return perturbations_[coordinate][power].Sum(&t);
   }
 
-  // The sums Perturbations(coordinate, power, t) over [start, start + length] as Chebyshev
-  // series, byPower[power] holding the three coordinates (engine/sine_expansion.h): within
-  // about 1e-10 arcsecond or kilometre of the sums. False when the expansions cannot be
-  // made for spans of that length.
-  bool ExpandPerturbations(double start, double length, ChebyshevFit (&byPower)[kPowers]);
+  // The sums Main + Perturbations(coordinate, 0, t) and Perturbations(coordinate, power, t)
+  // over [start, start + length] as Chebyshev series, byPower[power] holding the three
+  // coordinates (engine/sine_expansion.h). False when the expansions cannot be made for
+  // spans of that length.
+  bool ExpandSeries(double start, double length, ChebyshevFit (&byPower)[kPowers]);
 
  private:
   std::array<SineSeries, kCoordinates> main_;
   std::array<std::array<SineSeries, kPowers>, kCoordinates> perturbations_;
   std::array<std::array<SineSeriesExpansion, kPowers>, kCoordinates> expansions_;
+  std::array<PolynomialArguments, kCoordinates> mainLinear_;  // the main problem as B + C t + parts
+  std::array<SineSeriesExpansion, kCoordinates> mainExpansions_;
   bool expansionFailed_ = false;
   double failedHalfLength_ = 0;
 };

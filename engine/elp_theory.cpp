@@ -54,6 +54,7 @@ bool ElpTheory::LoadElp(const std::string& dataDirectory) {
   for (int i = 0; i < 4; ++i) {
     k.delaunay[i][0] = c.delaunay[i][0];
     k.delaunay[i][1] = c.delaunay[i][1];
+    for (int p = 0; p < 3; ++p) k.delaunayHigher[i][p] = c.delaunay[i][p + 2];
   }
   k.zeta[0] = c.zeta[0];
   k.zeta[1] = c.zeta[1];
@@ -164,15 +165,14 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
 bool ElpTheory::EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz) {
   if (!series_) return false;
   ChebyshevFit byPower[ElpTerms::kPowers];
-  const bool expanded = terms_.ExpandPerturbations(start, length, byPower);
+  const bool expanded = terms_.ExpandSeries(start, length, byPower);
   for (int i = 0; i < count; ++i) {
     if (expanded) {
       ComputeArguments(t[i]);
       double p[ElpTerms::kPowers][ElpTerms::kCoordinates];
       for (int power = 0; power < ElpTerms::kPowers; ++power) byPower[power].Evaluate(t[i], p[power]);
       double sums[ElpTerms::kCoordinates];
-      for (int c = 0; c < ElpTerms::kCoordinates; ++c)
-        sums[c] = terms_.Main(c, arguments_.main) + p[0][c] + t[i] * p[1][c] + t[i] * t[i] * p[2][c];
+      for (int c = 0; c < ElpTerms::kCoordinates; ++c) sums[c] = p[0][c] + t[i] * p[1][c] + t[i] * t[i] * p[2][c];
       Finish(raw, t[i], sums[0], sums[1], sums[2], false);
     } else if (!EvaluateElp(raw, t[i])) {
       return false;

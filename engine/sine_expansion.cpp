@@ -165,14 +165,31 @@ double Dot(const double* w, const double* v, size_t n) {
 
 }  // namespace
 
-void SineSeriesExpansion::Expand(double centre, double* coefficients, const double* offsets,
-                                 const double* rates) const {
+namespace {
+
+// d (a Chebyshev series of degree `degree`) times x, added to out (degree + 1).
+void AddTimesX(const std::vector<double>& d, int degree, double* out) {
+  for (int k = 0; k <= degree; ++k) {
+    const double v = d[static_cast<size_t>(k)];
+    if (k == 0) {
+      out[1] += v;
+    } else {
+      out[k + 1] += 0.5 * v;
+      out[k - 1] += 0.5 * v;
+    }
+  }
+}
+
+}  // namespace
+
+void SineSeriesExpansion::Expand(double centre, double* coefficients, const double* offsets, const double* rates,
+                                 const double* curvatures) const {
   const size_t n = phase_.size();
   const size_t count = static_cast<size_t>(Coefficients());
   std::fill(coefficients, coefficients + count, 0.0);
   if (n == 0) return;
   // The sine and cosine of every term's phase at the centre, taken by each coefficient.
-  thread_local std::vector<double> phases, cosines, sines, companionEven, companionOdd;
+  thread_local std::vector<double> phases, cosines, sines, companionEven, companionOdd, d1, d2, d2x;
   cosines.resize(n);
   sines.resize(n);
   const double* phase = phase_.data();
@@ -192,28 +209,68 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
     coefficients[k] = Dot(weights_.data() + column.offset, k % 2 == 0 ? even : odd, column.terms);
   }
   if (!grouped) return;
-  // The first-order change of the groups' parts over the interval, f x with f the rate
-  // times r, multiplies the derivative of each term with respect to its angle: a cosine
-  // series for a sine series (-sine for a cosine series), whose weights are the same as
-  // the series' own with the other function of the phase. Its series D is then multiplied
-  // by x: x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2.
-  companionEven.resize(n);
-  companionOdd.resize(n);
-  for (size_t j = 0; j < n; ++j) {
-    const double f = rates[group_[j]] * halfLength_;
-    companionEven[j] = cosine_ ? -f * sines[j] : f * cosines[j];
-    companionOdd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
-  }
-  for (size_t k = 0; k < columns_.size(); ++k) {
-    const Column& column = columns_[k];
-    const double d =
-        Dot(weights_.data() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(), column.terms);
-    if (k == 0) {
-      coefficients[1] += d;
-    } else {
-      coefficients[k + 1] += 0.5 * d;
-      coefficients[k - 1] += 0.5 * d;
+  // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
+  // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
+  // derivative of each term with respect to its angle: a cosine series for a sine series
+  // (-sine for a cosine series), whose weights are the series' own with the other function
+  // of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
+  // x Tn = (Tn+1 + Tn-1) / 2.
+  const int degree = Degree();
+  auto companion = [&](const double* perGroup, double scale, std::vector<double>& out) {
+    companionEven.resize(n);
+    companionOdd.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+      const double f = perGroup[group_[j]] * scale;
+      companionEven[j] = cosine_ ? -f * sines[j] : f * cosines[j];
+      companionOdd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
     }
+    out.assign(static_cast<size_t>(degree) + 2, 0.0);
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const Column& column = columns_[k];
+      out[k] = Dot(weights_.data() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(),
+                   column.terms);
+    }
+  };
+  companion(rates, halfLength_, d1);
+  AddTimesX(d1, degree, coefficients);
+  if (curvatures == nullptr) return;
+  companion(curvatures, halfLength_ * halfLength_, d2);
+  d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
+  AddTimesX(d2, degree, d2x.data());
+  AddTimesX(d2x, degree + 1, coefficients);
+}
+
+void PolynomialArguments::Build(const SineSeries& series, const double (*arguments)[5], int count) {
+  *this = PolynomialArguments();
+  if (series.Arguments() != count || series.IsGrouped()) return;
+  linear = SineSeries(1, series.IsCosine(), false, true);
+  const double* amplitude = series.AmplitudeData();
+  const double* phase = series.PhaseData();
+  for (size_t j = 0; j < series.Size(); ++j) {
+    double b = phase[j], c = 0, h[3] = {};
+    for (int i = 0; i < count; ++i) {
+      const double k = series.MultiplierData(i)[j];
+      b += k * arguments[i][0];
+      c += k * arguments[i][1];
+      for (int p = 0; p < 3; ++p) h[p] += k * arguments[i][p + 2];
+    }
+    const auto group = static_cast<int32_t>(higher[0].size());
+    for (int p = 0; p < 3; ++p) higher[static_cast<size_t>(p)].push_back(h[p]);
+    linear.Add(amplitude[j], b, &c, group);
+  }
+}
+
+void PolynomialArguments::PartsAt(double t, std::vector<double>& offsets, std::vector<double>& rates,
+                                  std::vector<double>& curvatures) const {
+  const size_t n = higher[0].size();
+  offsets.resize(n);
+  rates.resize(n);
+  curvatures.resize(n);
+  for (size_t g = 0; g < n; ++g) {
+    const double h2 = higher[0][g], h3 = higher[1][g], h4 = higher[2][g];
+    offsets[g] = t * t * (h2 + t * (h3 + t * h4));
+    rates[g] = t * (2.0 * h2 + t * (3.0 * h3 + t * 4.0 * h4));
+    curvatures[g] = h2 + t * (3.0 * h3 + t * 6.0 * h4);
   }
 }
 

@@ -11,11 +11,13 @@
 // costs one sine a term an epoch. The weights A J_n(b) depend on r alone and are made once.
 //
 // A grouped series (SineSeries) adds to each angle its group's part, a slow function of t
-// known at the centre with its rate: the part's change over the interval, at most 1e-5 rad
-// for the lunar theory's groups 3000 years from J2000, is taken to the first order (the
-// rate times x r), which leaves the square of it times the amplitude: below 1e-14 of it.
+// known at the centre with its rate (and its curvature): the part's change over the
+// interval, at most 2e-5 rad for the lunar theory's arguments 3000 years from J2000, is
+// taken to the first order, which leaves half its square times the amplitude: 2e-10 of it
+// there, 4e-13 within two centuries of J2000.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -40,12 +42,13 @@ class SineSeriesExpansion {
   // Degree of the expansion (the largest of the terms').
   int Degree() const { return static_cast<int>(columns_.size()) - 1; }
 
-  // The Degree() + 2 Chebyshev coefficients of the series over [centre - r, centre + r]
-  // (the last one zero unless the series has groups). A grouped series takes its groups'
-  // parts of the angles at the centre (offsets) and their rates per unit of t there.
-  void Expand(double centre, double* coefficients, const double* offsets = nullptr,
-              const double* rates = nullptr) const;
-  int Coefficients() const { return Degree() + 2; }
+  // The Coefficients() Chebyshev coefficients of the series over [centre - r, centre + r]
+  // (the last two zero unless the series has groups). A grouped series takes its groups'
+  // parts of the angles at the centre (offsets), their rates per unit of t there and,
+  // for parts that bend within the interval, half their second derivatives (curvatures).
+  void Expand(double centre, double* coefficients, const double* offsets = nullptr, const double* rates = nullptr,
+              const double* curvatures = nullptr) const;
+  int Coefficients() const { return Degree() + 3; }
 
   static constexpr int kMostDegree = 400;
 
@@ -65,6 +68,20 @@ class SineSeriesExpansion {
   };
   std::vector<Column> columns_;
   std::vector<double> weights_;
+};
+
+// A series of terms A sin(K1 a1(t) + ... + Km am(t)) (SineSeries of m arguments, given as
+// the polynomials a_i(t) up to t^4) rewritten for expansion: B + C t plus a part in t^2,
+// t^3, t^4 of each term's own (one group a term).
+struct PolynomialArguments {
+  SineSeries linear;
+  std::array<std::vector<double>, 3> higher;  // the t^2, t^3, t^4 coefficients of each group
+
+  // arguments[i][k]: the t^k coefficient of argument i (count of them, the series' own).
+  void Build(const SineSeries& series, const double (*arguments)[5], int count);
+  // The groups' parts at t with their first derivatives and half their second ones.
+  void PartsAt(double t, std::vector<double>& offsets, std::vector<double>& rates,
+               std::vector<double>& curvatures) const;
 };
 
 }  // namespace orbitane

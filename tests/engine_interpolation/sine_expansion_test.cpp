@@ -141,10 +141,11 @@ TEST(SineSeriesExpansion, FollowsTheSeriesThroughTheSpanForSinesAndCosines) {
   }
 }
 
-// Groups whose parts of the angles are q t^2 (the lunar theory's largest, 6e-4 rad a century
-// squared), over spans of 32 days as far as 3000 years from J2000: the first-order change of
-// the parts is taken (up to 1.6e-5 rad there), what is left is below 1.5e-10 of the
-// amplitudes (without the first order it would be 1e-5).
+// Groups whose parts of the angles are q t^2 (the lunar arguments' largest, 6e-4 rad a
+// century squared, times multipliers up to 4), over spans of 32 days as far as 3000 years
+// from J2000. The change of the parts over the span is taken to the first order: the rate
+// (up to 7e-5 rad over half the span there) and the bend (1e-10 rad, the only change at
+// J2000); what is left is half the square of the change times the amplitudes.
 TEST(SineSeriesExpansion, FollowsTheSlowPartsOfGroupedAngles) {
   for (bool cosine : {false, true}) {
     SineSeries series(1, cosine, false, true);
@@ -153,7 +154,7 @@ TEST(SineSeriesExpansion, FollowsTheSlowPartsOfGroupedAngles) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const int groups = 7;
-    for (int g = 0; g < groups; ++g) q.push_back(6e-4 * (2.0 * unit(random) - 1.0));
+    for (int g = 0; g < groups; ++g) q.push_back(2.4e-3 * (2.0 * unit(random) - 1.0));
     for (int g = 0; g < groups; ++g)
       for (int i = 0; i < 9; ++i) {
         a.push_back(unit(random) - 0.5);
@@ -167,16 +168,19 @@ TEST(SineSeriesExpansion, FollowsTheSlowPartsOfGroupedAngles) {
     SineSeriesExpansion e;
     const double half = 16.0 / 36525.0;
     ASSERT_TRUE(e.Prepare(series, half, 1e-18));
-    for (double centre : {-30.0, 0.5, 29.0}) {
-      std::vector<double> offsets, rates;
+    for (double centre : {-30.0, 0.0, 0.5, 29.0}) {
+      std::vector<double> offsets, rates, curvatures;
       for (double qg : q) {
         offsets.push_back(qg * centre * centre);
         rates.push_back(2.0 * qg * centre);
+        curvatures.push_back(qg);
       }
       std::vector<double> coefficients(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients.data(), offsets.data(), rates.data());
+      e.Expand(centre, coefficients.data(), offsets.data(), rates.data(), curvatures.data());
       ChebyshevFit fit;
       ASSERT_TRUE(fit.Assign(centre - half, 2 * half, 1, &coefficients));
+      const double change = 2.4e-3 * (2.0 * std::fabs(centre) * half + half * half);
+      const double bound = 1e-13 * sumOfAmplitudes + 0.6 * change * change * sumOfAmplitudes;
       for (int i = 0; i <= 20; ++i) {
         const long double d = half * (i / 10.0L - 1.0L);
         long double exact = 0;
@@ -188,8 +192,7 @@ TEST(SineSeriesExpansion, FollowsTheSlowPartsOfGroupedAngles) {
         }
         double value;
         fit.Evaluate(static_cast<double>(centre + d), &value);
-        EXPECT_NEAR(value, static_cast<double>(exact), 1.5e-10 * sumOfAmplitudes)
-            << (cosine ? "cos" : "sin") << " centre " << centre;
+        EXPECT_NEAR(value, static_cast<double>(exact), bound) << (cosine ? "cos" : "sin") << " centre " << centre;
       }
     }
   }

@@ -340,7 +340,8 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
       for (const Pending& term : terms) target.Add(term.amplitude, term.phase, &term.rate, term.group);
     }
   }
-  for (size_t coordinate = 0; coordinate < 3; ++coordinate) s.mainLinear[coordinate].Build(s.main[coordinate], c.delaunay, 4);
+  for (size_t coordinate = 0; coordinate < 3; ++coordinate)
+    s.mainLinear[coordinate].Build(s.main[coordinate], c.delaunay, 4);
   s.built = true;
 }
 

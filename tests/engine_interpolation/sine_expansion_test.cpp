@@ -129,13 +129,15 @@ TEST(SineSeriesExpansion, FollowsTheSeriesThroughTheSpanForSinesAndCosines) {
         long double exact = 0;
         for (size_t j = 0; j < s.a.size(); ++j) {
           const double atCentre = s.b[j] + s.c[j] * centre;
-          const long double angle = atCentre + static_cast<long double>(s.c[j]) * (static_cast<long double>(t) - centre);
+          const long double offset = static_cast<long double>(t) - centre;
+          const long double angle = atCentre + static_cast<long double>(s.c[j]) * offset;
           exact += s.a[j] * (cosine ? std::cos(angle) : std::sin(angle));
         }
         double value;
         fit.Evaluate(t, &value);
         // Clenshaw's rounding over degrees up to 100 with coefficients near 1.
-        EXPECT_NEAR(value, static_cast<double>(exact), 1e-13 * sumOfAmplitudes) << (cosine ? "cos" : "sin") << " t " << t;
+        EXPECT_NEAR(value, static_cast<double>(exact), 1e-13 * sumOfAmplitudes)
+            << (cosine ? "cos" : "sin") << " t " << t;
       }
     }
   }

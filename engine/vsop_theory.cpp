@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "common/file_io.h"
+#include "engine/chebyshev_fit.h"
+#include "engine/sine_expansion.h"
 
 namespace orbitane {
 namespace {
@@ -51,10 +53,25 @@ std::array<SineSeries, kVsopSeriesPerPlanet> CopySeries(const std::vector<double
 
 }  // namespace
 
+// Each series of a planet expanded over spans of one half-length (in millennia), or the
+// failure to: every span of an interpolated planet has the same length, so this is made
+// once per planet and theory object.
+struct VsopTheory::SpanExpansions {
+  double halfLength = 0;
+  bool expanded = false;
+  std::array<SineSeriesExpansion, kVsopSeriesPerPlanet> series;
+};
+
+VsopTheory::VsopTheory() = default;
+VsopTheory::~VsopTheory() = default;
+VsopTheory::VsopTheory(VsopTheory&&) noexcept = default;
+VsopTheory& VsopTheory::operator=(VsopTheory&&) noexcept = default;
+
 bool VsopTheory::LoadVsop(const std::string& dataDirectory) {
   for (int planet = 0; planet < kVsopPlanetCount; ++planet) {
     series_[planet] = ReadSeries(dataDirectory + VsopFileName(planet), planet);
     sums_[planet] = CopySeries(series_[planet], planet);
+    expansions_[planet].reset();
   }
   return true;
 }
@@ -112,6 +129,78 @@ bool VsopTheory::EvaluateVsop(int planet, double T) {
 bool VsopTheory::EvaluateVsopDistance(int planet, double T) {
   if (!IsAvailable(planet)) return false;
   spherical_[planet].distance = SumCoordinate(planet, 2, T * 0.1) * kMetresPerAu;
+  return true;
+}
+
+VsopTheory::SpanExpansions* VsopTheory::ExpansionsFor(int planet, double halfLength) {
+  std::unique_ptr<SpanExpansions>& e = expansions_[planet];
+  if (e && e->halfLength == halfLength) return e->expanded ? e.get() : nullptr;
+  if (!e) e = std::make_unique<SpanExpansions>();
+  e->halfLength = halfLength;
+  e->expanded = false;
+  // Each term keeps its coefficients down to 1e-16 (radian or au): what is left out of a
+  // series stays near that, well below the rounding of the sums themselves (1e-13 of the
+  // distance near J2000). The terms multiplied by t^5 reach 250 times their size 3000
+  // years from J2000, still below 1e-13 (they are few and small).
+  constexpr double kTolerance = 1e-16;
+  for (int s = 0; s < kVsopSeriesPerPlanet; ++s)
+    if (!e->series[static_cast<size_t>(s)].Prepare(sums_[planet][static_cast<size_t>(s)], halfLength, kTolerance))
+      return nullptr;
+  e->expanded = true;
+  return e.get();
+}
+
+bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, const double* T, int count,
+                                    double* xyz) {
+  if (!IsAvailable(planet)) return false;
+  // The series' argument is in millennia; the Chebyshev variable is the same whatever the
+  // unit of the span.
+  const double halfLength = 0.05 * length;
+  const SpanExpansions* e = ExpansionsFor(planet, halfLength);
+  if (e == nullptr) {
+    for (int i = 0; i < count; ++i) {
+      if (!EvaluateVsop(planet, T[i])) return false;
+      const VsopRectangular& v = rectangular_[planet];
+      xyz[3 * i] = v.x;
+      xyz[3 * i + 1] = v.y;
+      xyz[3 * i + 2] = v.z;
+    }
+    return true;
+  }
+  // The series of one power of t: L, B and R side by side.
+  ChebyshevFit byPower[kVsopPowers];
+  const double centre = 0.1 * start + halfLength;
+  for (int power = 0; power < kVsopPowers; ++power) {
+    std::vector<double> coefficients[kVsopCoordinates];
+    for (int c = 0; c < kVsopCoordinates; ++c) {
+      const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + power)];
+      coefficients[c].resize(static_cast<size_t>(expansion.Coefficients()));
+      expansion.Expand(centre, coefficients[c].data());
+    }
+    if (!byPower[power].Assign(start, length, kVsopCoordinates, coefficients)) return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    double sums[kVsopPowers][kChebyshevMaxComponents];
+    for (int power = 0; power < kVsopPowers; ++power) byPower[power].Evaluate(T[i], sums[power]);
+    // As SumCoordinate adds the powers.
+    const double t = T[i] * 0.1;
+    double value[kVsopCoordinates];
+    for (int c = 0; c < kVsopCoordinates; ++c) {
+      double v = 0.0;
+      double tPower = 1.0;
+      for (int power = 0; power < kVsopPowers; ++power) {
+        v += tPower * sums[power][c];
+        tPower *= t;
+      }
+      value[c] = v;
+    }
+    const double L = value[0];
+    const double B = value[1];
+    const double R = value[2] * kMetresPerAu;
+    xyz[3 * i] = R * std::cos(B) * std::cos(L);
+    xyz[3 * i + 1] = R * std::cos(B) * std::sin(L);
+    xyz[3 * i + 2] = R * std::sin(B);
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/vsop_theory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -167,33 +168,41 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
     }
     return true;
   }
-  // The series of one power of t: L, B and R side by side.
-  ChebyshevFit byPower[kVsopPowers];
+  // Each coordinate's sum over the powers of t, S0 + t (S1 + t (S2 + ...)), as one Chebyshev
+  // series: with t = centre + halfLength x over the span, multiplying by t costs one pass
+  // over the coefficients (x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2), and each epoch then takes
+  // one recurrence instead of one per power.
   const double centre = 0.1 * start + halfLength;
-  for (int power = 0; power < kVsopPowers; ++power) {
-    std::vector<double> coefficients[kVsopCoordinates];
-    for (int c = 0; c < kVsopCoordinates; ++c) {
-      const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + power)];
-      coefficients[c].resize(static_cast<size_t>(expansion.Coefficients()));
-      expansion.Expand(centre, coefficients[c].data());
-    }
-    if (!byPower[power].Assign(start, length, kVsopCoordinates, coefficients)) return false;
-  }
-  for (int i = 0; i < count; ++i) {
-    double sums[kVsopPowers][kChebyshevMaxComponents];
-    for (int power = 0; power < kVsopPowers; ++power) byPower[power].Evaluate(T[i], sums[power]);
-    // As SumCoordinate adds the powers.
-    const double t = T[i] * 0.1;
-    double value[kVsopCoordinates];
-    for (int c = 0; c < kVsopCoordinates; ++c) {
-      double v = 0.0;
-      double tPower = 1.0;
-      for (int power = 0; power < kVsopPowers; ++power) {
-        v += tPower * sums[power][c];
-        tPower *= t;
+  thread_local std::vector<double> power;
+  std::vector<double> coordinates[kVsopCoordinates];
+  for (int c = 0; c < kVsopCoordinates; ++c) {
+    std::vector<double>& sum = coordinates[c];
+    sum.clear();
+    for (int a = kVsopPowers - 1; a >= 0; --a) {
+      const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + a)];
+      power.resize(static_cast<size_t>(expansion.Coefficients()));
+      expansion.Expand(centre, power.data());
+      const size_t n = sum.size();
+      // sum = power + t sum.
+      std::vector<double> next(std::max(power.size(), n + 1), 0.0);
+      for (size_t k = 0; k < n; ++k) {
+        next[k] += centre * sum[k];
+        if (k == 0) {
+          next[1] += halfLength * sum[0];
+        } else {
+          next[k + 1] += 0.5 * halfLength * sum[k];
+          next[k - 1] += 0.5 * halfLength * sum[k];
+        }
       }
-      value[c] = v;
+      for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
+      sum = std::move(next);
     }
+  }
+  ChebyshevFit series;
+  if (!series.Assign(start, length, kVsopCoordinates, coordinates)) return false;
+  for (int i = 0; i < count; ++i) {
+    double value[kChebyshevMaxComponents];
+    series.Evaluate(T[i], value);
     const double L = value[0];
     const double B = value[1];
     const double R = value[2] * kMetresPerAu;

@@ -51,13 +51,15 @@ class VsopTheory {
   bool EvaluateVsopDistance(int planet, double T);
   // The rectangular vectors EvaluateVsop gives at `count` epochs T of the span
   // [start, start + length] (Julian centuries; a few weeks to a few months), into xyz (x, y,
-  // z of each epoch): the eighteen series expanded over the span (engine/sine_expansion.h),
-  // which costs about one evaluation for the whole span, summed at each epoch, then the same
-  // transformation to x, y, z (the fits of interpolated runs). Within a few units of 1e-14
-  // of the distance of EvaluateVsop's vectors, plus the rounding of the unreduced
-  // longitude, which grows with |T|. A planet whose series cannot be expanded over spans of
-  // that length is evaluated at each epoch. The slots are left unset. False when the planet
-  // is unavailable.
+  // z of each epoch): the eighteen series expanded over the span (engine/sine_expansion.h)
+  // and summed over the powers of time into one Chebyshev series per coordinate, which costs
+  // a few evaluations for the whole span, evaluated at each epoch, then the same
+  // transformation to x, y, z (the fits of interpolated runs). Closer to the series summed
+  // in extended precision than EvaluateVsop (within 1e-13 of the distance near J2000, then
+  // about a unit in the last place of the unreduced longitude), and within the rounding
+  // noise of EvaluateVsop's sums of its vectors. A planet whose series cannot be expanded
+  // over spans of that length is evaluated at each epoch. Leaves the slots unset (except
+  // when evaluated at each epoch). False when the planet is unavailable.
   bool EvaluateVsopInSpan(int planet, double start, double length, const double* T, int count, double* xyz);
 
   bool IsLoadAttempted() const { return loaded_; }

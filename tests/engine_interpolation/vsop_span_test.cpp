@@ -91,9 +91,9 @@ void ExtendedSum(const VsopTheory& theory, int planet, double T, long double xyz
 }
 
 // Against the series summed in extended precision the expansions are closer than the direct
-// sums: within a unit in the last place of the unreduced longitude (1.5e-11 rad for Mercury
-// 3000 years from J2000), and within 1e-13 of the distance near J2000, where the direct sums
-// are up to 1e-12 off.
+// sums, by about ten times: within 1e-13 + 1e-12 |T| (T in centuries) of the distance, about
+// a unit in the last place of Mercury's unreduced longitude 3000 years from J2000 (1.5e-11
+// rad), where the direct sums are 1.5e-10 off.
 TEST(VsopTheorySpan, FollowsTheSeriesSummedInExtendedPrecision) {
   VsopTheory together;
   ASSERT_TRUE(together.EnsureVsop(DataFolder()));

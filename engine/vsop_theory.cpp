@@ -173,8 +173,9 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
   // over the coefficients (x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2), and each epoch then takes
   // one recurrence instead of one per power.
   const double centre = 0.1 * start + halfLength;
-  thread_local std::vector<double> power;
-  std::vector<double> coordinates[kVsopCoordinates];
+  // Buffers kept by the thread: a span then allocates nothing but its fit.
+  thread_local std::vector<double> power, next;
+  thread_local std::vector<double> coordinates[kVsopCoordinates];
   for (int c = 0; c < kVsopCoordinates; ++c) {
     std::vector<double>& sum = coordinates[c];
     sum.clear();
@@ -184,7 +185,7 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
       expansion.Expand(centre, power.data());
       const size_t n = sum.size();
       // sum = power + t sum.
-      std::vector<double> next(std::max(power.size(), n + 1), 0.0);
+      next.assign(std::max(power.size(), n + 1), 0.0);
       for (size_t k = 0; k < n; ++k) {
         next[k] += centre * sum[k];
         if (k == 0) {
@@ -195,7 +196,7 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
         }
       }
       for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
-      sum = std::move(next);
+      sum.swap(next);
     }
   }
   ChebyshevFit series;

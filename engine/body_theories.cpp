@@ -176,8 +176,12 @@ ElpMpp02Fit FitOf(int32_t lunarTheory) {
 
 bool BodyTheories::DirectAtNodes(int chebyshevKey, double start, double length, const double* t, int count,
                                  double* values) {
-  // The lunar theories evaluate the epochs of a span together (their perturbations expanded
-  // over the span).
+  // The planetary and lunar theories evaluate the epochs of a span together (their series,
+  // or the lunar perturbations, expanded over the span).
+  if (chebyshevKey >= 0 && chebyshevKey < kVsopPlanetCount) {
+    vsop_.EnsureVsop(dataDirectory_);
+    return vsop_.EvaluateVsopInSpan(chebyshevKey, start, length, t, count, values);
+  }
   const int moon = chebyshevKey - kChebyshevMoon;
   if (moon >= 0 && moon < 6) {
     const int32_t lunarTheory = 1 + moon / 2;

@@ -1,11 +1,14 @@
 #include "engine/vsop_theory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "common/file_io.h"
+#include "engine/chebyshev_fit.h"
+#include "engine/sine_expansion.h"
 
 namespace orbitane {
 namespace {
@@ -51,10 +54,25 @@ std::array<SineSeries, kVsopSeriesPerPlanet> CopySeries(const std::vector<double
 
 }  // namespace
 
+// Each series of a planet expanded over spans of one half-length (in millennia), or the
+// failure to: every span of an interpolated planet has the same length, so this is made
+// once per planet and theory object.
+struct VsopTheory::SpanExpansions {
+  double halfLength = 0;
+  bool expanded = false;
+  std::array<SineSeriesExpansion, kVsopSeriesPerPlanet> series;
+};
+
+VsopTheory::VsopTheory() = default;
+VsopTheory::~VsopTheory() = default;
+VsopTheory::VsopTheory(VsopTheory&&) noexcept = default;
+VsopTheory& VsopTheory::operator=(VsopTheory&&) noexcept = default;
+
 bool VsopTheory::LoadVsop(const std::string& dataDirectory) {
   for (int planet = 0; planet < kVsopPlanetCount; ++planet) {
     series_[planet] = ReadSeries(dataDirectory + VsopFileName(planet), planet);
     sums_[planet] = CopySeries(series_[planet], planet);
+    expansions_[planet].reset();
   }
   return true;
 }
@@ -112,6 +130,87 @@ bool VsopTheory::EvaluateVsop(int planet, double T) {
 bool VsopTheory::EvaluateVsopDistance(int planet, double T) {
   if (!IsAvailable(planet)) return false;
   spherical_[planet].distance = SumCoordinate(planet, 2, T * 0.1) * kMetresPerAu;
+  return true;
+}
+
+VsopTheory::SpanExpansions* VsopTheory::ExpansionsFor(int planet, double halfLength) {
+  std::unique_ptr<SpanExpansions>& e = expansions_[planet];
+  if (e && e->halfLength == halfLength) return e->expanded ? e.get() : nullptr;
+  if (!e) e = std::make_unique<SpanExpansions>();
+  e->halfLength = halfLength;
+  e->expanded = false;
+  // Each term keeps its coefficients down to 1e-16 (radian or au): what is left out of a
+  // series stays near that, well below the rounding of the sums themselves (1e-13 of the
+  // distance near J2000). The terms multiplied by t^5 reach 250 times their size 3000
+  // years from J2000, still below 1e-13 (they are few and small).
+  constexpr double kTolerance = 1e-16;
+  for (int s = 0; s < kVsopSeriesPerPlanet; ++s)
+    if (!e->series[static_cast<size_t>(s)].Prepare(sums_[planet][static_cast<size_t>(s)], halfLength, kTolerance))
+      return nullptr;
+  e->expanded = true;
+  return e.get();
+}
+
+bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, const double* T, int count,
+                                    double* xyz) {
+  if (!IsAvailable(planet)) return false;
+  // The series' argument is in millennia; the Chebyshev variable is the same whatever the
+  // unit of the span.
+  const double halfLength = 0.05 * length;
+  const SpanExpansions* e = ExpansionsFor(planet, halfLength);
+  if (e == nullptr) {
+    for (int i = 0; i < count; ++i) {
+      if (!EvaluateVsop(planet, T[i])) return false;
+      const VsopRectangular& v = rectangular_[planet];
+      xyz[3 * i] = v.x;
+      xyz[3 * i + 1] = v.y;
+      xyz[3 * i + 2] = v.z;
+    }
+    return true;
+  }
+  // Each coordinate's sum over the powers of t, S0 + t (S1 + t (S2 + ...)), as one Chebyshev
+  // series: with t = centre + halfLength x over the span, multiplying by t costs one pass
+  // over the coefficients (x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2), and each epoch then takes
+  // one recurrence instead of one per power.
+  const double centre = 0.1 * start + halfLength;
+  // Buffers kept by the thread: a span then allocates nothing but its fit.
+  thread_local std::vector<double> power, next;
+  thread_local std::vector<double> coordinates[kVsopCoordinates];
+  for (int c = 0; c < kVsopCoordinates; ++c) {
+    std::vector<double>& sum = coordinates[c];
+    sum.clear();
+    for (int a = kVsopPowers - 1; a >= 0; --a) {
+      const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + a)];
+      power.resize(static_cast<size_t>(expansion.Coefficients()));
+      expansion.Expand(centre, power.data());
+      const size_t n = sum.size();
+      // sum = power + t sum.
+      next.assign(std::max(power.size(), n + 1), 0.0);
+      for (size_t k = 0; k < n; ++k) {
+        next[k] += centre * sum[k];
+        if (k == 0) {
+          next[1] += halfLength * sum[0];
+        } else {
+          next[k + 1] += 0.5 * halfLength * sum[k];
+          next[k - 1] += 0.5 * halfLength * sum[k];
+        }
+      }
+      for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
+      sum.swap(next);
+    }
+  }
+  ChebyshevFit series;
+  if (!series.Assign(start, length, kVsopCoordinates, coordinates)) return false;
+  for (int i = 0; i < count; ++i) {
+    double value[kChebyshevMaxComponents];
+    series.Evaluate(T[i], value);
+    const double L = value[0];
+    const double B = value[1];
+    const double R = value[2] * kMetresPerAu;
+    xyz[3 * i] = R * std::cos(B) * std::cos(L);
+    xyz[3 * i + 1] = R * std::cos(B) * std::sin(L);
+    xyz[3 * i + 2] = R * std::sin(B);
+  }
   return true;
 }
 

@@ -1,0 +1,148 @@
+#include "engine/nutation_expansion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbitane {
+
+namespace {
+
+enum Series { kPsi = 0, kPsiRate = 1, kEps = 2, kEpsRate = 3 };
+
+// c += (a + b x) r, for the Chebyshev series r and x in [-1, 1]: x T0 = T1, x Tk = (Tk+1 +
+// Tk-1) / 2.
+void AddTimesLinear(const std::vector<double>& r, double a, double b, std::vector<double>& c) {
+  c.resize(std::max(c.size(), r.size() + 1), 0.0);
+  for (size_t k = 0; k < r.size(); ++k) {
+    c[k] += a * r[k];
+    if (k == 0) {
+      c[1] += b * r[0];
+    } else {
+      c[k + 1] += 0.5 * b * r[k];
+      c[k - 1] += 0.5 * b * r[k];
+    }
+  }
+}
+
+// offsets[j] += k[j] a and rates[j] += k[j] b.
+void AddMultiples(const double* __restrict k, double a, double b, size_t n, double* __restrict offsets,
+                  double* __restrict rates) {
+  for (size_t j = 0; j < n; ++j) {
+    offsets[j] += k[j] * a;
+    rates[j] += k[j] * b;
+  }
+}
+
+constexpr int kEpochBlock = 8;
+
+// The Chebyshev series psi and eps (degrees coefficients each) over [centre - r, centre + r]
+// at count <= kEpochBlock epochs t, into values (psi, eps, 0 for each).
+void ClenshawBlock(const double* psi, const double* eps, size_t degrees, double centre, double r, const double* t,
+                   int count, double* values) {
+  double twoX[kEpochBlock] = {}, p1[kEpochBlock] = {}, p2[kEpochBlock] = {}, e1[kEpochBlock] = {},
+         e2[kEpochBlock] = {};
+  for (int j = 0; j < count; ++j) twoX[j] = 2.0 * std::clamp((t[j] - centre) / r, -1.0, 1.0);
+  for (size_t k = degrees; k-- > 1;) {
+    const double cp = psi[k], ce = eps[k];
+    for (int j = 0; j < kEpochBlock; ++j) {
+      const double p = twoX[j] * p1[j] - p2[j] + cp;
+      const double e = twoX[j] * e1[j] - e2[j] + ce;
+      p2[j] = p1[j];
+      p1[j] = p;
+      e2[j] = e1[j];
+      e1[j] = e;
+    }
+  }
+  for (int j = 0; j < count; ++j) {
+    values[3 * j] = psi[0] + 0.5 * twoX[j] * p1[j] - p2[j];
+    values[3 * j + 1] = eps[0] + 0.5 * twoX[j] * e1[j] - e2[j];
+    values[3 * j + 2] = 0;
+  }
+}
+
+}  // namespace
+
+NutationExpansion::NutationExpansion(const double (&polynomials)[5][5], double unit) : unit_(unit) {
+  for (int i = 0; i < 5; ++i)
+    for (int n = 0; n < 5; ++n) polynomials_[i][n] = polynomials[i][n];
+  for (SineSeries& s : series_) s = SineSeries(1, false, false, true);
+}
+
+void NutationExpansion::Add(int series, double u, double v, double phase, double frequency, int32_t group) {
+  // u sin a + v cos a = R sin(a + delta), R = hypot(u, v), delta = atan2(v, u).
+  if (u == 0 && v == 0) return;
+  series_[series].Add(std::hypot(u, v), phase + std::atan2(v, u), &frequency, group);
+}
+
+void NutationExpansion::AddLuniSolar(const double multipliers[5], const Weights& constant, const Weights& rate) {
+  double phase = 0, frequency = 0;
+  for (int i = 0; i < 5; ++i) {
+    multipliers_[i].push_back(multipliers[i]);
+    phase += multipliers[i] * polynomials_[i][0];
+    frequency += multipliers[i] * polynomials_[i][1];
+  }
+  phase *= unit_;
+  frequency *= unit_;
+  const auto group = static_cast<int32_t>(multipliers_[0].size());
+  Add(kPsi, constant.psiSin, constant.psiCos, phase, frequency, group);
+  Add(kPsiRate, rate.psiSin, rate.psiCos, phase, frequency, group);
+  Add(kEps, constant.epsSin, constant.epsCos, phase, frequency, group);
+  Add(kEpsRate, rate.epsSin, rate.epsCos, phase, frequency, group);
+}
+
+void NutationExpansion::AddLinear(double phase, double frequency, const Weights& constant) {
+  Add(kPsi, constant.psiSin, constant.psiCos, phase, frequency, 0);
+  Add(kEps, constant.epsSin, constant.epsCos, phase, frequency, 0);
+}
+
+bool NutationExpansion::Prepare(double halfLength, double tolerance) {
+  prepared_ = false;
+  for (int s = 0; s < 4; ++s)
+    if (!expansions_[s].Prepare(series_[s], halfLength, tolerance)) return false;
+  halfLength_ = halfLength;
+  prepared_ = true;
+
+  return true;
+}
+
+bool NutationExpansion::AtNodes(double start, double length, const double* t, int count, double* values) const {
+  const double halfLength = 0.5 * length;
+  if (!prepared_ || halfLength != halfLength_) return false;
+  const double centre = start + halfLength;
+  // The parts of the fundamental arguments beyond the linear one at the centre, and their
+  // rates, in radians (and per century).
+  double higher[5], higherRate[5];
+  const double c = centre, c2 = c * c, c3 = c2 * c;
+  for (int i = 0; i < 5; ++i) {
+    const double* p = polynomials_[i];
+    higher[i] = (p[2] * c2 + p[3] * c3 + p[4] * c3 * c) * unit_;
+    higherRate[i] = (2.0 * p[2] * c + 3.0 * p[3] * c2 + 4.0 * p[4] * c3) * unit_;
+  }
+  // Group 0 (the linear terms) has none; group j + 1 is luni-solar term j.
+  const size_t terms = multipliers_[0].size();
+  thread_local std::vector<double> offsets, rates;
+  offsets.assign(terms + 1, 0.0);
+  rates.assign(terms + 1, 0.0);
+  for (int i = 0; i < 5; ++i)
+    AddMultiples(multipliers_[i].data(), higher[i], higherRate[i], terms, offsets.data() + 1, rates.data() + 1);
+  thread_local std::vector<double> coefficients[4];
+  for (int s = 0; s < 4; ++s) {
+    coefficients[s].resize(static_cast<size_t>(expansions_[s].Coefficients()));
+    expansions_[s].Expand(centre, coefficients[s].data(), offsets.data(), rates.data());
+  }
+  // The terms multiplied by t = centre + halfLength x join the others.
+  std::vector<double>& psi = coefficients[kPsi];
+  std::vector<double>& eps = coefficients[kEps];
+  AddTimesLinear(coefficients[kPsiRate], centre, halfLength, psi);
+  AddTimesLinear(coefficients[kEpsRate], centre, halfLength, eps);
+  const size_t degrees = std::max(psi.size(), eps.size());
+  psi.resize(degrees, 0.0);
+  eps.resize(degrees, 0.0);
+  // Clenshaw's recurrence for both series, a few epochs at a time side by side.
+  for (int j = 0; j < count; j += kEpochBlock)
+    ClenshawBlock(psi.data(), eps.data(), degrees, centre, halfLength, t + j, std::min(kEpochBlock, count - j),
+                  values + 3 * static_cast<size_t>(j));
+  return true;
+}
+
+}  // namespace orbitane

@@ -1,0 +1,70 @@
+// The series of a nutation model as Chebyshev series over one span, from the expansions of
+// engine/sine_expansion.h: a fit of the nutation then costs one cosine and sine of each
+// term's angle at the span's centre instead of an evaluation of the whole series at each of
+// its nodes.
+//
+// Luni-solar terms have angles sum k_i a_i(t) over fundamental arguments that are
+// polynomials of degree 4 in t. The linear parts give each term its frequency; the rest (the
+// t^2 to t^4 parts, slow) is taken at the span's centre with its rate there, to the first
+// order, as the groups of a grouped series (one group a term). Over a span of 32 days
+// (dt = 4.4e-4 century on each side of the centre) the neglected second-order part of an
+// angle is at most 1/2 |a''| dt^2 with |a''| <= sum |k_i| (2 |c2| + 6 |c3| |T| + 12 |c4| T^2),
+// below 3e-10 rad at |T| = 30 centuries for every term (|c2| <= 32"/century^2, sum |k_i| <=
+// 10), which the amplitudes (at most 8.4e-5 rad) make 3e-14 rad: far below the fit's bound of
+// 1e-12 rad. The arguments need no reduction to one turn: the multipliers are integers,
+// so the turns the direct sums take away do not change a sine.
+//
+// Planetary terms have linear angles B + C t. Each term's in-phase and out-of-phase weights,
+// u sin a + v cos a, become one R sin(a + delta); the weights multiplied by t form two more
+// series, multiplied by t at each epoch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/sine_expansion.h"
+#include "engine/sine_series.h"
+
+namespace orbitane {
+
+class NutationExpansion {
+ public:
+  // polynomials[i][n]: the t^n coefficient of fundamental argument i, in units of `unit`
+  // radians (t in Julian centuries).
+  NutationExpansion(const double (&polynomials)[5][5], double unit);
+
+  // The weights of sin a and cos a in the nutation in longitude (psi) and in obliquity (eps),
+  // in the unit of the sums.
+  struct Weights {
+    double psiSin = 0, psiCos = 0, epsSin = 0, epsCos = 0;
+  };
+  // A term of angle sum multipliers[i] a_i(t): constant + t rate.
+  void AddLuniSolar(const double multipliers[5], const Weights& constant, const Weights& rate);
+  // A term of angle phase + frequency t (radians, radians per century).
+  void AddLinear(double phase, double frequency, const Weights& constant);
+
+  // For spans of half-length halfLength (centuries), each term's neglected coefficients
+  // below tolerance (the unit of the sums). False when a term is too fast for such spans.
+  bool Prepare(double halfLength, double tolerance);
+
+  // The nutation in longitude and in obliquity (the unit of the sums) at the count epochs t
+  // of the span [start, start + length], three values an epoch (the third zero). False when
+  // the expansions were not prepared for this length.
+  bool AtNodes(double start, double length, const double* t, int count, double* values) const;
+
+ private:
+  double polynomials_[5][5];
+  double unit_;
+  // The multipliers of the luni-solar terms (group j + 1 is term j; group 0, whose offset
+  // is zero, holds the linear terms).
+  std::vector<double> multipliers_[5];
+  // psi, psi rate, eps, eps rate: sine series of one argument, t.
+  SineSeries series_[4];
+  SineSeriesExpansion expansions_[4];
+  bool prepared_ = false;
+  double halfLength_ = 0;
+  void Add(int series, double u, double v, double phase, double frequency, int32_t group);
+};
+
+}  // namespace orbitane

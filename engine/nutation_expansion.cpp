@@ -7,7 +7,7 @@ namespace orbitane {
 
 namespace {
 
-enum Series { kPsi = 0, kPsiRate = 1, kEps = 2, kEpsRate = 3 };
+enum Series { kPsi = 0, kPsiRate = 1, kEps = 2, kEpsRate = 3, kPsiLinear = 4, kEpsLinear = 5 };
 
 // c += (a + b x) r, for the Chebyshev series r and x in [-1, 1]: x T0 = T1, x Tk = (Tk+1 +
 // Tk-1) / 2.
@@ -65,7 +65,7 @@ void ClenshawBlock(const double* psi, const double* eps, size_t degrees, double 
 NutationExpansion::NutationExpansion(const double (&polynomials)[5][5], double unit) : unit_(unit) {
   for (int i = 0; i < 5; ++i)
     for (int n = 0; n < 5; ++n) polynomials_[i][n] = polynomials[i][n];
-  for (SineSeries& s : series_) s = SineSeries(1, false, false, true);
+  for (int s = 0; s < kSeries; ++s) series_[s] = SineSeries(1, false, false, s < kGroupedSeries);
 }
 
 void NutationExpansion::Add(int series, double u, double v, double phase, double frequency, int32_t group) {
@@ -91,13 +91,13 @@ void NutationExpansion::AddLuniSolar(const double multipliers[5], const Weights&
 }
 
 void NutationExpansion::AddLinear(double phase, double frequency, const Weights& constant) {
-  Add(kPsi, constant.psiSin, constant.psiCos, phase, frequency, 0);
-  Add(kEps, constant.epsSin, constant.epsCos, phase, frequency, 0);
+  Add(kPsiLinear, constant.psiSin, constant.psiCos, phase, frequency, 0);
+  Add(kEpsLinear, constant.epsSin, constant.epsCos, phase, frequency, 0);
 }
 
 bool NutationExpansion::Prepare(double halfLength, double tolerance) {
   prepared_ = false;
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < kSeries; ++s)
     if (!expansions_[s].Prepare(series_[s], halfLength, tolerance)) return false;
   halfLength_ = halfLength;
   prepared_ = true;
@@ -118,23 +118,28 @@ bool NutationExpansion::AtNodes(double start, double length, const double* t, in
     higher[i] = (p[2] * c2 + p[3] * c3 + p[4] * c3 * c) * unit_;
     higherRate[i] = (2.0 * p[2] * c + 3.0 * p[3] * c2 + 4.0 * p[4] * c3) * unit_;
   }
-  // Group 0 (the linear terms) has none; group j + 1 is luni-solar term j.
+  // Group j + 1 is luni-solar term j (group 0 is not used).
   const size_t terms = multipliers_[0].size();
   thread_local std::vector<double> offsets, rates;
   offsets.assign(terms + 1, 0.0);
   rates.assign(terms + 1, 0.0);
   for (int i = 0; i < 5; ++i)
     AddMultiples(multipliers_[i].data(), higher[i], higherRate[i], terms, offsets.data() + 1, rates.data() + 1);
-  thread_local std::vector<double> coefficients[4];
-  for (int s = 0; s < 4; ++s) {
+  thread_local std::vector<double> coefficients[kSeries];
+  for (int s = 0; s < kSeries; ++s) {
     coefficients[s].resize(static_cast<size_t>(expansions_[s].Coefficients()));
-    expansions_[s].Expand(centre, coefficients[s].data(), offsets.data(), rates.data());
+    if (s < kGroupedSeries)
+      expansions_[s].Expand(centre, coefficients[s].data(), offsets.data(), rates.data());
+    else
+      expansions_[s].Expand(centre, coefficients[s].data());
   }
   // The terms multiplied by t = centre + halfLength x join the others.
   std::vector<double>& psi = coefficients[kPsi];
   std::vector<double>& eps = coefficients[kEps];
   AddTimesLinear(coefficients[kPsiRate], centre, halfLength, psi);
   AddTimesLinear(coefficients[kEpsRate], centre, halfLength, eps);
+  AddTimesLinear(coefficients[kPsiLinear], 1.0, 0.0, psi);
+  AddTimesLinear(coefficients[kEpsLinear], 1.0, 0.0, eps);
   const size_t degrees = std::max(psi.size(), eps.size());
   psi.resize(degrees, 0.0);
   eps.resize(degrees, 0.0);

@@ -56,12 +56,14 @@ class NutationExpansion {
  private:
   double polynomials_[5][5];
   double unit_;
-  // The multipliers of the luni-solar terms (group j + 1 is term j; group 0, whose offset
-  // is zero, holds the linear terms).
+  // The multipliers of the luni-solar terms (group j + 1 is term j).
   std::vector<double> multipliers_[5];
-  // psi, psi rate, eps, eps rate: sine series of one argument, t.
-  SineSeries series_[4];
-  SineSeriesExpansion expansions_[4];
+  // Sine series of one argument, t: psi, psi rate, eps and eps rate of the luni-solar terms
+  // (grouped), then psi and eps of the linear terms.
+  static constexpr int kSeries = 6;
+  static constexpr int kGroupedSeries = 4;
+  SineSeries series_[kSeries];
+  SineSeriesExpansion expansions_[kSeries];
   bool prepared_ = false;
   double halfLength_ = 0;
   void Add(int series, double u, double v, double phase, double frequency, int32_t group);

@@ -190,17 +190,10 @@ NutationAngles Finished(int32_t model, double T, const NutationAngles& sums) {
 
 bool HasSeries(int32_t model) { return model >= 2 && model <= 6; }
 
+using Weights = NutationExpansion::Weights;
+
 // The unit of a model's sums, in radians.
 double SumUnit(int32_t model) { return model <= 3 ? kArcsecond : kTenthMicroarcsecond; }
-
-NutationExpansion::Weights MakeWeights(double psiSin, double psiCos, double epsSin, double epsCos) {
-  NutationExpansion::Weights w;
-  w.psiSin = psiSin;
-  w.psiCos = psiCos;
-  w.epsSin = epsSin;
-  w.epsCos = epsCos;
-  return w;
-}
 
 template <typename Term>
 void AddClassicTerms(NutationExpansion& e, const Term* terms, int count) {
@@ -208,8 +201,8 @@ void AddClassicTerms(NutationExpansion& e, const Term* terms, int count) {
     const Term& t = terms[k];
     const double multipliers[5] = {double(t.multipliers[0]), double(t.multipliers[1]), double(t.multipliers[2]),
                                    double(t.multipliers[3]), double(t.multipliers[4])};
-    e.AddLuniSolar(multipliers, MakeWeights(double(t.a), 0, 0, double(t.c)),
-                   MakeWeights(0.0001 * double(t.b), 0, 0, 0.0001 * double(t.d)));
+    e.AddLuniSolar(multipliers, Weights{double(t.a), 0, 0, double(t.c)},
+                   Weights{0.0001 * double(t.b), 0, 0, 0.0001 * double(t.d)});
   }
 }
 
@@ -218,7 +211,7 @@ void AddLuniSolarTerms(NutationExpansion& e, const NutationLuniSolarTerm* terms,
     const NutationLuniSolarTerm& t = terms[k];
     const double multipliers[5] = {double(t.multipliers[0]), double(t.multipliers[1]), double(t.multipliers[2]),
                                    double(t.multipliers[3]), double(t.multipliers[4])};
-    e.AddLuniSolar(multipliers, MakeWeights(t.s, t.cpp, t.spp, t.c), MakeWeights(t.sDot, 0, 0, t.cDot));
+    e.AddLuniSolar(multipliers, Weights{t.s, t.cpp, t.spp, t.c}, Weights{t.sDot, 0, 0, t.cDot});
   }
 }
 
@@ -248,7 +241,7 @@ NutationExpansion MakeExpansion(int32_t model) {
       AddLuniSolarTerms(e, kNutation2000ALuniSolar, kNutation2000ALuniSolarTerms);
       const Nutation2000ASums& n = Nutation2000ASeries();
       for (size_t j = 0; j < n.phase.size(); ++j)
-        e.AddLinear(n.phase[j], n.rate[j], MakeWeights(n.psiSin[j], n.psiCos[j], n.epsSin[j], n.epsCos[j]));
+        e.AddLinear(n.phase[j], n.rate[j], Weights{n.psiSin[j], n.psiCos[j], n.epsSin[j], n.epsCos[j]});
     }
   }
   // Each term's coefficients left out below 5e-17 rad: below 1e-13 rad if all 1365 terms
@@ -360,7 +353,7 @@ bool NutationSumsExpanded(int32_t model, double start, double length, const doub
   std::vector<double> values(3 * static_cast<size_t>(count));
   if (!ExpansionOf(model).AtNodes(start, length, t, count, values.data())) return false;
   const double unit = SumUnit(model);
-  for (int j = 0; j < count; ++j) sums[j] = {values[3 * static_cast<size_t>(j)] * unit, values[3 * static_cast<size_t>(j) + 1] * unit};
+  for (size_t j = 0; j < static_cast<size_t>(count); ++j) sums[j] = {values[3 * j] * unit, values[3 * j + 1] * unit};
   return true;
 }
 

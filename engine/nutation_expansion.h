@@ -7,16 +7,19 @@
 // polynomials of degree 4 in t. The linear parts give each term its frequency; the rest (the
 // t^2 to t^4 parts, slow) is taken at the span's centre with its rate there, to the first
 // order, as the groups of a grouped series (one group a term). Over a span of 32 days
-// (dt = 4.4e-4 century on each side of the centre) the neglected second-order part of an
-// angle is at most 1/2 |a''| dt^2 with |a''| <= sum |k_i| (2 |c2| + 6 |c3| |T| + 12 |c4| T^2),
-// below 3e-10 rad at |T| = 30 centuries for every term (|c2| <= 32"/century^2, sum |k_i| <=
-// 10), which the amplitudes (at most 8.4e-5 rad) make 3e-14 rad: far below the fit's bound of
-// 1e-12 rad. The arguments need no reduction to one turn: the multipliers are integers,
-// so the turns the direct sums take away do not change a sine.
+// (dt = 4.4e-4 century each side of the centre) that leaves, for each term, its amplitude
+// times 1/2 a'' dt^2 + 1/2 (a' dt)^2, a' and a'' the rate and acceleration of the slow part:
+// at |T| = 30 centuries at most 1.1e-15 rad for a term (the Omega term) and 2.1e-15 rad for
+// all the luni-solar terms of IAU 2000A together, far below the fit's bound of 1e-12 rad.
+// The arguments need no reduction to one turn: the multipliers are integers, so the turns
+// the direct sums take away do not change a sine.
 //
-// Planetary terms have linear angles B + C t. Each term's in-phase and out-of-phase weights,
-// u sin a + v cos a, become one R sin(a + delta); the weights multiplied by t form two more
-// series, multiplied by t at each epoch.
+// Planetary terms have linear angles B + C t (series of their own, without slow parts).
+// Each term's in-phase and out-of-phase weights, u sin a + v cos a, become one
+// R sin(a + delta); the weights multiplied by t form two more series, multiplied by
+// t = centre + r x in their Chebyshev form. Against the direct sums at the nodes and ends of
+// spans over -3000 to +3000 years: within 1.3e-14 rad (the direct sums' own rounding noise
+// far from J2000; tests/engine_interpolation/nutation_expansion_test.cpp).
 #pragma once
 
 #include <cstddef>

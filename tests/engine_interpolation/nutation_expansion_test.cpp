@@ -60,17 +60,18 @@ TEST(NutationExpansion, FitsFromTheExpansionsStayWithinTheBoundEverywhereInTheSp
     const double length = SpanLength(model);
     const int degree = ChebyshevShapeOf(kChebyshevNutation + model).degree;
     for (double start : SpanStarts(model)) {
-      ChebyshevFit fit;
-      ASSERT_TRUE(fit.FitAtNodes(start, length, degree, 3, [model](double s, double l, const double* t, int n, double* v) {
+      const auto expanded = [model](double s, double l, const double* t, int n, double* v) {
         std::vector<NutationAngles> a(static_cast<size_t>(n));
         if (!NutationSumsExpanded(model, s, l, t, n, a.data())) return false;
-        for (int j = 0; j < n; ++j) {
-          v[3 * j] = a[static_cast<size_t>(j)].longitude;
-          v[3 * j + 1] = a[static_cast<size_t>(j)].obliquity;
+        for (size_t j = 0; j < a.size(); ++j) {
+          v[3 * j] = a[j].longitude;
+          v[3 * j + 1] = a[j].obliquity;
           v[3 * j + 2] = 0;
         }
         return true;
-      }));
+      };
+      ChebyshevFit fit;
+      ASSERT_TRUE(fit.FitAtNodes(start, length, degree, 3, expanded));
       for (int i = 0; i <= 64; ++i) {
         const double T = start + length * (i + 0.29 * (i % 5) / 5.0) / 64.0;
         const NutationAngles direct = NutationSums(model, std::min(T, start + length));

@@ -24,12 +24,21 @@ void AddTimesLinear(const std::vector<double>& r, double a, double b, std::vecto
   }
 }
 
-// offsets[j] += k[j] a and rates[j] += k[j] b.
-void AddMultiples(const double* __restrict k, double a, double b, size_t n, double* __restrict offsets,
-                  double* __restrict rates) {
-  for (size_t j = 0; j < n; ++j) {
-    offsets[j] += k[j] * a;
-    rates[j] += k[j] * b;
+// offsets[j] = sum_i k[i][j] a[i] and rates[j] = sum_i k[i][j] b[i] over the five
+// arguments, for j < n rounded up to whole blocks of four (the arrays are padded so far).
+void SlowParts(const double* const* k, const double* a, const double* b, size_t n, double* offsets,
+               double* rates) {
+  for (size_t j = 0; j < n; j += 4) {
+    double o[4] = {}, r[4] = {};
+    for (int i = 0; i < 5; ++i)
+      for (int l = 0; l < 4; ++l) {
+        o[l] += k[i][j + l] * a[i];
+        r[l] += k[i][j + l] * b[i];
+      }
+    for (int l = 0; l < 4; ++l) {
+      offsets[j + l] = o[l];
+      rates[j + l] = r[l];
+    }
   }
 }
 
@@ -75,15 +84,17 @@ void NutationExpansion::Add(int series, double u, double v, double phase, double
 }
 
 void NutationExpansion::AddLuniSolar(const double multipliers[5], const Weights& constant, const Weights& rate) {
+  prepared_ = false;
   double phase = 0, frequency = 0;
   for (int i = 0; i < 5; ++i) {
+    multipliers_[i].resize(luniSolarTerms_);  // without the padding of a Prepare
     multipliers_[i].push_back(multipliers[i]);
     phase += multipliers[i] * polynomials_[i][0];
     frequency += multipliers[i] * polynomials_[i][1];
   }
   phase *= unit_;
   frequency *= unit_;
-  const auto group = static_cast<int32_t>(multipliers_[0].size());
+  const auto group = static_cast<int32_t>(++luniSolarTerms_);
   Add(kPsi, constant.psiSin, constant.psiCos, phase, frequency, group);
   Add(kPsiRate, rate.psiSin, rate.psiCos, phase, frequency, group);
   Add(kEps, constant.epsSin, constant.epsCos, phase, frequency, group);
@@ -91,6 +102,7 @@ void NutationExpansion::AddLuniSolar(const double multipliers[5], const Weights&
 }
 
 void NutationExpansion::AddLinear(double phase, double frequency, const Weights& constant) {
+  prepared_ = false;
   Add(kPsiLinear, constant.psiSin, constant.psiCos, phase, frequency, 0);
   Add(kEpsLinear, constant.epsSin, constant.epsCos, phase, frequency, 0);
 }
@@ -99,6 +111,8 @@ bool NutationExpansion::Prepare(double halfLength, double tolerance) {
   prepared_ = false;
   for (int s = 0; s < kSeries; ++s)
     if (!expansions_[s].Prepare(series_[s], halfLength, tolerance)) return false;
+  // Zero terms up to a whole block of four for SlowParts.
+  for (std::vector<double>& k : multipliers_) k.resize((luniSolarTerms_ + 3) / 4 * 4, 0.0);
   halfLength_ = halfLength;
   prepared_ = true;
 
@@ -119,12 +133,15 @@ bool NutationExpansion::AtNodes(double start, double length, const double* t, in
     higherRate[i] = (2.0 * p[2] * c + 3.0 * p[3] * c2 + 4.0 * p[4] * c3) * unit_;
   }
   // Group j + 1 is luni-solar term j (group 0 is not used).
-  const size_t terms = multipliers_[0].size();
+  const size_t terms = luniSolarTerms_;
+  const size_t padded = multipliers_[0].size();
   thread_local std::vector<double> offsets, rates;
-  offsets.assign(terms + 1, 0.0);
-  rates.assign(terms + 1, 0.0);
-  for (int i = 0; i < 5; ++i)
-    AddMultiples(multipliers_[i].data(), higher[i], higherRate[i], terms, offsets.data() + 1, rates.data() + 1);
+  offsets.resize(padded + 1);
+  rates.resize(padded + 1);
+  offsets[0] = rates[0] = 0;
+  const double* k[5] = {multipliers_[0].data(), multipliers_[1].data(), multipliers_[2].data(),
+                        multipliers_[3].data(), multipliers_[4].data()};
+  SlowParts(k, higher, higherRate, terms, offsets.data() + 1, rates.data() + 1);
   thread_local std::vector<double> coefficients[kSeries];
   for (int s = 0; s < kSeries; ++s) {
     coefficients[s].resize(static_cast<size_t>(expansions_[s].Coefficients()));

@@ -59,7 +59,9 @@ class NutationExpansion {
  private:
   double polynomials_[5][5];
   double unit_;
-  // The multipliers of the luni-solar terms (group j + 1 is term j).
+  // The multipliers of the luni-solar terms (group j + 1 is term j), padded with zero terms
+  // to a whole block of four once prepared.
+  size_t luniSolarTerms_ = 0;
   std::vector<double> multipliers_[5];
   // Sine series of one argument, t: psi, psi rate, eps and eps rate of the luni-solar terms
   // (grouped), then psi and eps of the linear terms.

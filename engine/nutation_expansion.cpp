@@ -44,14 +44,14 @@ void SlowParts(const double* const* k, const double* a, const double* b, size_t 
 
 constexpr int kEpochBlock = 8;
 
-// The Chebyshev series psi and eps (degrees coefficients each) over [centre - r, centre + r]
+// The Chebyshev series psi and eps (`size` coefficients each) over [centre - r, centre + r]
 // at count <= kEpochBlock epochs t, into values (psi, eps, 0 for each).
-void ClenshawBlock(const double* psi, const double* eps, size_t degrees, double centre, double r, const double* t,
+void ClenshawBlock(const double* psi, const double* eps, size_t size, double centre, double r, const double* t,
                    int count, double* values) {
   double twoX[kEpochBlock] = {}, p1[kEpochBlock] = {}, p2[kEpochBlock] = {}, e1[kEpochBlock] = {},
          e2[kEpochBlock] = {};
   for (int j = 0; j < count; ++j) twoX[j] = 2.0 * std::clamp((t[j] - centre) / r, -1.0, 1.0);
-  for (size_t k = degrees; k-- > 1;) {
+  for (size_t k = size; k-- > 1;) {
     const double cp = psi[k], ce = eps[k];
     for (int j = 0; j < kEpochBlock; ++j) {
       const double p = twoX[j] * p1[j] - p2[j] + cp;

@@ -46,7 +46,7 @@ InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epoc
   InterpolationChoice choice;
   choice.planets = stepDays <= 16.0 || events;
   choice.moon = stepDays <= 0.5 || events || (stepDays <= 2.0 && epochs >= 1000);
-  choice.nutation = stepDays <= 0.25 || (events && stepDays <= 2.0);
+  choice.nutation = stepDays <= 0.25 || (stepDays <= 1.0 && epochs >= 100) || (events && stepDays <= 7.0);
   return choice;
 }
 

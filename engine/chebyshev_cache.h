@@ -35,11 +35,14 @@ struct InterpolationChoice {
 
 // What pays for a run of `epochs` epochs stepDays apart (and whose rows search for events
 // around each epoch, with many positions a day): a fit costs its degree + 1 evaluations of
-// the complete series, 0.4 to 3 per day of its span, the planets' with one every few days;
-// the nutation's (1.9 a day) pays only with several epochs a day. The Moon's costs about
-// a quarter evaluation a day (its perturbations expanded over each span), once the
-// expansions are made (as long as 400 evaluations, once a session): with an epoch every
-// day or two, a run of a thousand epochs pays for them. The choice changes the speed only.
+// the complete series, 0.4 to 3 per day of its span, the planets' with one every few days.
+// The nutation's costs about 0.6 evaluation a day (IAU 2000A, its series expanded over each
+// span of 32 days: 18 evaluations a span), so it pays with an epoch a day or more often
+// once a run covers a few spans (100 epochs), with several epochs a day, and with events
+// (many positions around each epoch) up to a week apart. The Moon's costs about a quarter
+// evaluation a day (its perturbations expanded over each span), once the expansions are
+// made (as long as 400 evaluations, once a session): with an epoch every day or two, a run
+// of a thousand epochs pays for them. The choice changes the speed only.
 InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs);
 
 // Sets the choice of the current thread for its lifetime; the previous one comes back after.

@@ -25,4 +25,12 @@ NutationAngles Nutation(const ModelSet& models, double T);
 double NutationInLongitude(const ModelSet& models, double T);
 double NutationInObliquity(const ModelSet& models, double T);
 
+// For models 2 to 6: the sums of the series before the rounding to single precision and the
+// IAU 2006 adjustments, as a run with interpolation fits them; and the same sums at the count
+// epochs t of the span [start, start + length] of the model's fit, from the expansions of its
+// series over that span (false for another length or a model without series).
+NutationAngles NutationSums(int32_t model, double T);
+bool NutationSumsExpanded(int32_t model, double start, double length, const double* t, int count,
+                          NutationAngles* sums);
+
 }  // namespace orbitane

@@ -179,13 +179,22 @@ const Case kCases[] = {
 };
 
 // Each body: 120 days with its coordinates, physical quantities, rise, transit and set (and
-// the Sun's twilights), and 200 hours, interpolated on 3 threads against direct on one.
+// the Sun's twilights), 200 hours, and 120 days without events (whose nutation is
+// interpolated too), interpolated on 3 threads against direct on one.
 TEST(InterpolatedSeries, TablesShowTheDirectTextsButAtRoundingBoundaries) {
+  struct Run {
+    int32_t unit;
+    uint32_t count;
+    bool events;
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    for (auto [unit, count] : {std::pair{kIterationDay, 120u}, std::pair{kIterationHour, 200u}}) {
+    for (auto [unit, count, events] : {Run{kIterationDay, 120u, true}, Run{kIterationHour, 200u, true},
+                                       Run{kIterationDay, 120u, false}}) {
+      SCOPED_TRACE(events ? "with events" : "without events");
       COrbitaneDocParam p = Series(c.kind, c.body, unit, count);
       if (c.lunarTheory) p.lunarTheory = c.lunarTheory;
+      if (!events) p.computedValues.riseTransitSet = p.computedValues.twilights = 0;
       const SeriesRun direct = RunWith(p, true, 1);
       ASSERT_EQ(direct.status, EngineStatus::Ok);
       ASSERT_EQ(direct.table.size(), count + 1);

@@ -50,8 +50,12 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
   std::vector<double> samples(static_cast<size_t>(n) * components);
   // cos(k angle_j) = cos(pi k (2j + 1) / (2n)): every value is cos(pi m / (2n)) for m =
   // k (2j + 1) mod 4n, so one table of 4n cosines serves the whole fit.
-  std::vector<double> cosines(static_cast<size_t>(4) * n);
-  for (int m = 0; m < 4 * n; ++m) cosines[m] = std::cos(std::numbers::pi * m / (2.0 * n));
+  // The table depends on n alone: kept by the thread for the last degree it fitted.
+  thread_local std::vector<double> cosines;
+  if (cosines.size() != static_cast<size_t>(4) * n) {
+    cosines.resize(static_cast<size_t>(4) * n);
+    for (int m = 0; m < 4 * n; ++m) cosines[static_cast<size_t>(m)] = std::cos(std::numbers::pi * m / (2.0 * n));
+  }
   // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
   std::vector<double> nodes(static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) nodes[static_cast<size_t>(j)] = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
@@ -59,9 +63,12 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
   std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
   for (int k = 0; k < n; ++k) {
     double* ck = &c[static_cast<size_t>(k) * kLanes];
-    for (int j = 0; j < n; ++j) {
-      const double w = cosines[static_cast<size_t>(k) * (2 * j + 1) % (4 * n)];
+    // m = k (2j + 1) mod 4n, stepped by 2k (below 2n: one subtraction keeps it in range).
+    for (int j = 0, m = k; j < n; ++j) {
+      const double w = cosines[static_cast<size_t>(m)];
       for (int i = 0; i < components; ++i) ck[i] += w * samples[static_cast<size_t>(j) * components + i];
+      m += 2 * k;
+      if (m >= 4 * n) m -= 4 * n;
     }
     const double scale = (k == 0 ? 1.0 : 2.0) / n;
     for (int i = 0; i < components; ++i) ck[i] *= scale;

@@ -14,8 +14,8 @@
 namespace orbitane {
 
 // The theories that make the fits, shared by every thread and kept for the process: a fit
-// takes one of them for its degree + 1 evaluations (the lunar theories: for the expansions of
-// their series over the span, prepared once per theory), so the threads of a run (and the runs of
+// takes one of them for the expansions of its series over the span (prepared once per
+// theory; Pluto's for its evaluations), so the threads of a run (and the runs of
 // a session) read the data files once per theory that is busy at the same time, not once per
 // engine. Each is used by one thread at a time. A thread that finds every one busy waits for
 // one to be free (a fit takes a millisecond or less, reading the files tens of times more);

@@ -34,13 +34,15 @@ struct InterpolationChoice {
 };
 
 // What pays for a run of `epochs` epochs stepDays apart (and whose rows search for events
-// around each epoch, with many positions a day): a fit costs its degree + 1 evaluations of
-// the complete series, 0.4 to 3 per day of its span, the planets' with one every few days.
+// around each epoch, with many positions a day). The fits come from the series expanded
+// over the span (engine/sine_expansion.h), a few complete evaluations a span (Pluto's from
+// its 25 evaluations a span of 256 days): the planets' pay with an epoch every few days (an
+// Earth span of 32 days costs about five).
 // The nutation's costs about 0.6 evaluation a day (IAU 2000A, its series expanded over each
 // span of 32 days: 18 evaluations a span), so it pays with an epoch a day or more often
 // once a run covers a few spans (100 epochs), with several epochs a day, and with events
 // (many positions around each epoch) up to a week apart. The Moon's costs about a quarter
-// evaluation a day (its perturbations expanded over each span), once the expansions are
+// evaluation a day (its series expanded over each span), once the expansions are
 // made (as long as 400 evaluations, once a session): with an epoch every day or two, a run
 // of a thousand epochs pays for them. The choice changes the speed only.
 InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs);

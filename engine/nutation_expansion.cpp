@@ -9,21 +9,6 @@ namespace {
 
 enum Series { kPsi = 0, kPsiRate = 1, kEps = 2, kEpsRate = 3, kPsiLinear = 4, kEpsLinear = 5 };
 
-// c += (a + b x) r, for the Chebyshev series r and x in [-1, 1]: x T0 = T1, x Tk = (Tk+1 +
-// Tk-1) / 2.
-void AddTimesLinear(const std::vector<double>& r, double a, double b, std::vector<double>& c) {
-  c.resize(std::max(c.size(), r.size() + 1), 0.0);
-  for (size_t k = 0; k < r.size(); ++k) {
-    c[k] += a * r[k];
-    if (k == 0) {
-      c[1] += b * r[0];
-    } else {
-      c[k + 1] += 0.5 * b * r[k];
-      c[k - 1] += 0.5 * b * r[k];
-    }
-  }
-}
-
 // offsets[j] = sum_i k[i][j] a[i] and rates[j] = sum_i k[i][j] b[i] over the five
 // arguments, for j < n rounded up to whole blocks of four (the arrays are padded so far).
 void SlowParts(const double* const* k, const double* a, const double* b, size_t n, double* offsets,

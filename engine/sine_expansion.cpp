@@ -167,18 +167,6 @@ double Dot(const double* w, const double* v, size_t n) {
 
 namespace {
 
-// d (a Chebyshev series of degree `degree`) times x, added to out (degree + 1).
-void AddTimesX(const std::vector<double>& d, int degree, double* out) {
-  for (int k = 0; k <= degree; ++k) {
-    const double v = d[static_cast<size_t>(k)];
-    if (k == 0) {
-      out[1] += v;
-    } else {
-      out[k + 1] += 0.5 * v;
-      out[k - 1] += 0.5 * v;
-    }
-  }
-}
 
 }  // namespace
 
@@ -232,12 +220,30 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
     }
   };
   companion(rates, halfLength_, d1);
-  AddTimesX(d1, degree, coefficients);
+  AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients);
   if (curvatures == nullptr) return;
   companion(curvatures, halfLength_ * halfLength_, d2);
   d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
-  AddTimesX(d2, degree, d2x.data());
-  AddTimesX(d2x, degree + 1, coefficients);
+  AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
+  AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients);
+}
+
+void AddTimesLinear(const double* series, size_t size, double a, double b, double* out) {
+  for (size_t k = 0; k < size; ++k) {
+    if (a != 0) out[k] += a * series[k];
+    if (b == 0) continue;
+    if (k == 0) {
+      out[1] += b * series[0];
+    } else {
+      out[k + 1] += 0.5 * b * series[k];
+      out[k - 1] += 0.5 * b * series[k];
+    }
+  }
+}
+
+void AddTimesLinear(const std::vector<double>& series, double a, double b, std::vector<double>& out) {
+  out.resize(std::max(out.size(), series.size() + 1), 0.0);
+  AddTimesLinear(series.data(), series.size(), a, b, out.data());
 }
 
 void PolynomialArguments::Build(const SineSeries& series, const double (*arguments)[5], int count) {

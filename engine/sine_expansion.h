@@ -70,6 +70,12 @@ class SineSeriesExpansion {
   std::vector<double> weights_;
 };
 
+// out += (a + b x) series, for Chebyshev series over [-1, 1] (x T0 = T1, x Tk = (Tk+1 +
+// Tk-1) / 2): the product of an expansion by t = centre + r x. out holds size + 1
+// coefficients at least; the vector form makes room.
+void AddTimesLinear(const double* series, size_t size, double a, double b, double* out);
+void AddTimesLinear(const std::vector<double>& series, double a, double b, std::vector<double>& out);
+
 // A series of terms A sin(K1 a1(t) + ... + Km am(t)) (SineSeries of m arguments, given as
 // the polynomials a_i(t) up to t^4) rewritten for expansion: B + C t plus a part in t^2,
 // t^3, t^4 of each term's own (one group a term).

@@ -183,18 +183,9 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
       const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + a)];
       power.resize(static_cast<size_t>(expansion.Coefficients()));
       expansion.Expand(centre, power.data());
-      const size_t n = sum.size();
       // sum = power + t sum.
-      next.assign(std::max(power.size(), n + 1), 0.0);
-      for (size_t k = 0; k < n; ++k) {
-        next[k] += centre * sum[k];
-        if (k == 0) {
-          next[1] += halfLength * sum[0];
-        } else {
-          next[k + 1] += 0.5 * halfLength * sum[k];
-          next[k - 1] += 0.5 * halfLength * sum[k];
-        }
-      }
+      next.assign(std::max(power.size(), sum.size() + 1), 0.0);
+      AddTimesLinear(sum.data(), sum.size(), centre, halfLength, next.data());
       for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
       sum.swap(next);
     }

@@ -57,11 +57,11 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     int degree;
     size_t besselOffset;
   };
-  std::vector<Term> terms;
-  terms.reserve(series.Size());
-  std::vector<double> bessel;  // each term's J_0 .. J_degree(|b|)
-  bessel.reserve(series.Size() * 24);
-  std::vector<double> j(kMostDegree + 1);
+  // Kept by the thread from one preparation to the next: their memory is touched once.
+  thread_local std::vector<Term> terms;
+  thread_local std::vector<double> bessel;  // each term's J_0 .. J_degree(|b|)
+  terms.clear();
+  bessel.clear();
   for (size_t i = 0; i < series.Size(); ++i) {
     if (amplitude[i] == 0.0) continue;
     const double b = std::fabs(frequency[i] * halfLength);
@@ -71,12 +71,15 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
       bound *= 0.5 * b / (top + 1);
     if (top > kMostDegree) return false;
-    BesselJ(b, top, j.data());
+    // Computed in place at the end of the kept values, then cut to the degree kept.
+    const size_t offset = bessel.size();
+    bessel.resize(offset + static_cast<size_t>(top) + 1);
+    double* jn = bessel.data() + offset;
+    BesselJ(b, top, jn);
     int degree = top;
-    while (degree > 0 && 2.0 * std::fabs(amplitude[i] * j[static_cast<size_t>(degree)]) < tolerance) --degree;
-    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, degree,
-                     bessel.size()});
-    bessel.insert(bessel.end(), j.begin(), j.begin() + degree + 1);
+    while (degree > 0 && 2.0 * std::fabs(amplitude[i] * jn[degree]) < tolerance) --degree;
+    bessel.resize(offset + static_cast<size_t>(degree) + 1);
+    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, degree, offset});
   }
   // The terms by degree, highest first (a stable counting sort), and the place of each
   // column: the first `terms` terms have a weight for degree n.
@@ -98,7 +101,8 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     columns_[static_cast<size_t>(n)] = {offset, atLeast[static_cast<size_t>(n)]};
     offset += atLeast[static_cast<size_t>(n)];
   }
-  weights_.resize(offset);
+  // Every place is written below (each column holds one weight for each of its terms).
+  weights_.reset(new double[std::max<size_t>(offset, 1)]);
 
   cosine_ = series.IsCosine();
   grouped_ = series.IsGrouped();
@@ -194,7 +198,7 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   const double* odd = cosine_ ? sines.data() : cosines.data();
   for (size_t k = 0; k < columns_.size(); ++k) {
     const Column& column = columns_[k];
-    coefficients[k] = Dot(weights_.data() + column.offset, k % 2 == 0 ? even : odd, column.terms);
+    coefficients[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? even : odd, column.terms);
   }
   if (!grouped) return;
   // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
@@ -215,7 +219,7 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
     out.assign(static_cast<size_t>(degree) + 2, 0.0);
     for (size_t k = 0; k < columns_.size(); ++k) {
       const Column& column = columns_[k];
-      out[k] = Dot(weights_.data() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(),
+      out[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(),
                    column.terms);
     }
   };

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/sine_series.h"
@@ -67,7 +68,7 @@ class SineSeriesExpansion {
     size_t terms = 0;   // the first `terms` terms have a weight for this degree
   };
   std::vector<Column> columns_;
-  std::vector<double> weights_;
+  std::unique_ptr<double[]> weights_;
 };
 
 // out += (a + b x) series, for Chebyshev series over [-1, 1] (x T0 = T1, x Tk = (Tk+1 +

@@ -13,8 +13,8 @@
 namespace orbitane {
 
 void BesselJ(double x, int n, double* values) {
-  std::fill(values, values + n + 1, 0.0);
   if (!(x > 0)) {
+    std::fill(values, values + n + 1, 0.0);
     values[0] = 1.0;
     return;
   }
@@ -61,7 +61,11 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
   thread_local std::vector<Term> terms;
   thread_local std::vector<double> bessel;  // each term's J_0 .. J_degree(|b|)
   terms.clear();
-  bessel.clear();
+  terms.reserve(series.Size());
+  // Room for about 24 values a term, grown when a term needs more: each term's values are
+  // written over what is there.
+  if (bessel.size() < series.Size() * 24) bessel.resize(series.Size() * 24);
+  size_t used = 0;
   for (size_t i = 0; i < series.Size(); ++i) {
     if (amplitude[i] == 0.0) continue;
     const double b = std::fabs(frequency[i] * halfLength);
@@ -71,14 +75,15 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
       bound *= 0.5 * b / (top + 1);
     if (top > kMostDegree) return false;
-    // Computed in place at the end of the kept values, then cut to the degree kept.
-    const size_t offset = bessel.size();
-    bessel.resize(offset + static_cast<size_t>(top) + 1);
+    // Computed in place after the kept values, then cut to the degree kept.
+    const size_t offset = used;
+    if (bessel.size() < offset + static_cast<size_t>(top) + 1)
+      bessel.resize(std::max(2 * bessel.size(), offset + static_cast<size_t>(top) + 1));
     double* jn = bessel.data() + offset;
     BesselJ(b, top, jn);
     int degree = top;
     while (degree > 0 && 2.0 * std::fabs(amplitude[i] * jn[degree]) < tolerance) --degree;
-    bessel.resize(offset + static_cast<size_t>(degree) + 1);
+    used = offset + static_cast<size_t>(degree) + 1;
     terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, degree, offset});
   }
   // The terms by degree, highest first (a stable counting sort), and the place of each

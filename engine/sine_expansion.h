@@ -14,7 +14,7 @@
 // known at the centre with its rate (and its curvature): the part's change over the
 // interval, at most 2e-5 rad for the lunar theory's arguments 3000 years from J2000, is
 // taken to the first order, which leaves half its square times the amplitude: 2e-10 of it
-// there, 4e-13 within two centuries of J2000.
+// there, below 1e-12 of it within two centuries of J2000.
 #pragma once
 
 #include <array>
@@ -27,7 +27,7 @@
 namespace orbitane {
 
 // J_0(x) .. J_n(x) into values (n + 1 of them), for x >= 0: Miller's backward recurrence,
-// normalised by J0 + 2 (J2 + J4 + ...) = 1; within a few units of 1e-16 of the largest.
+// normalised by J0 + 2 (J2 + J4 + ...) = 1; within 1e-16 (2 + x / 10).
 void BesselJ(double x, int n, double* values);
 
 class SineSeriesExpansion {

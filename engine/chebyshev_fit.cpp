@@ -16,6 +16,38 @@ namespace orbitane {
 namespace {
 constexpr int kLanes = 4;
 static_assert(kChebyshevMaxComponents <= kLanes);
+
+// c_k += cos(k angle_j) samples_j, every component of every degree k: the points in order
+// for each coefficient, the coefficients side by side (none waits for another's sum).
+// weights[j n + k] = cos(k angle_j).
+#ifdef ORBITANE_HAS_X86_VECTORS
+__attribute__((target("avx2,fma"))) void SumAtNodesAvx2(const double* weights, const double* samples, int n,
+                                                         int components, double* c) {
+  for (int j = 0; j < n; ++j) {
+    double lanes[kLanes] = {};
+    for (int i = 0; i < components; ++i) lanes[i] = samples[static_cast<size_t>(j) * components + i];
+    const __m256d s = _mm256_loadu_pd(lanes);
+    const double* w = weights + static_cast<size_t>(j) * n;
+    for (int k = 0; k < n; ++k) {
+      double* ck = c + static_cast<size_t>(k) * kLanes;
+      _mm256_storeu_pd(ck, _mm256_fmadd_pd(_mm256_set1_pd(w[k]), s, _mm256_loadu_pd(ck)));
+    }
+  }
+}
+#endif
+
+void SumAtNodes(const double* weights, const double* samples, int n, int components, double* c) {
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) return SumAtNodesAvx2(weights, samples, n, components, c);
+#endif
+  for (int j = 0; j < n; ++j) {
+    const double* s = samples + static_cast<size_t>(j) * components;
+    const double* w = weights + static_cast<size_t>(j) * n;
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < components; ++i) c[static_cast<size_t>(k) * kLanes + i] += w[k] * s[i];
+  }
+}
+
 }  // namespace
 
 bool ChebyshevFit::Fit(double start, double length, int degree, int components,
@@ -49,29 +81,38 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
   const int n = degree + 1;
   std::vector<double> samples(static_cast<size_t>(n) * components);
   // cos(k angle_j) = cos(pi k (2j + 1) / (2n)): every value is cos(pi m / (2n)) for m =
-  // k (2j + 1) mod 4n, so one table of 4n cosines serves the whole fit.
-  // The table depends on n alone: kept by the thread for the last degree it fitted.
-  thread_local std::vector<double> cosines;
-  if (cosines.size() != static_cast<size_t>(4) * n) {
-    cosines.resize(static_cast<size_t>(4) * n);
+  // k (2j + 1) mod 4n, so 4n cosines give the whole fit; its weights and the points depend
+  // on n alone: the thread keeps them for each degree it fits (a run alternates between the
+  // Moon's, the Earth's and the nutation's).
+  struct Table {
+    std::vector<double> points;   // x_j, from near +1 down to near -1
+    std::vector<double> weights;  // cos(k angle_j) at [j n + k]
+  };
+  thread_local std::vector<Table> tables;
+  if (tables.size() <= static_cast<size_t>(n)) tables.resize(static_cast<size_t>(n) + 1);
+  Table& table = tables[static_cast<size_t>(n)];
+  if (table.weights.empty()) {
+    std::vector<double> cosines(static_cast<size_t>(4) * n);
     for (int m = 0; m < 4 * n; ++m) cosines[static_cast<size_t>(m)] = std::cos(std::numbers::pi * m / (2.0 * n));
+    table.weights.resize(static_cast<size_t>(n) * n);
+    table.points.resize(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+      table.points[static_cast<size_t>(j)] = cosines[static_cast<size_t>(2 * j + 1)];
+      for (int k = 0, m = 0; k < n; ++k) {
+        table.weights[static_cast<size_t>(j) * n + k] = cosines[static_cast<size_t>(m)];
+        m += 2 * j + 1;  // below 4n: one subtraction keeps m in range
+        if (m >= 4 * n) m -= 4 * n;
+      }
+    }
   }
-  // x_j = cos(pi (2j + 1) / (2n)) runs from near +1 down to near -1.
   std::vector<double> nodes(static_cast<size_t>(n));
-  for (int j = 0; j < n; ++j) nodes[static_cast<size_t>(j)] = start + 0.5 * length * (1.0 + cosines[2 * j + 1]);
+  for (int j = 0; j < n; ++j) nodes[static_cast<size_t>(j)] = start + 0.5 * length * (1.0 + table.points[static_cast<size_t>(j)]);
   if (!f(start, length, nodes.data(), n, samples.data())) return false;
   std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
+  SumAtNodes(table.weights.data(), samples.data(), n, components, c.data());
   for (int k = 0; k < n; ++k) {
-    double* ck = &c[static_cast<size_t>(k) * kLanes];
-    // m = k (2j + 1) mod 4n, stepped by 2k (below 2n: one subtraction keeps it in range).
-    for (int j = 0, m = k; j < n; ++j) {
-      const double w = cosines[static_cast<size_t>(m)];
-      for (int i = 0; i < components; ++i) ck[i] += w * samples[static_cast<size_t>(j) * components + i];
-      m += 2 * k;
-      if (m >= 4 * n) m -= 4 * n;
-    }
     const double scale = (k == 0 ? 1.0 : 2.0) / n;
-    for (int i = 0; i < components; ++i) ck[i] *= scale;
+    for (int i = 0; i < components; ++i) c[static_cast<size_t>(k) * kLanes + i] *= scale;
   }
   start_ = start;
   length_ = length;

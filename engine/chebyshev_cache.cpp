@@ -18,7 +18,8 @@ thread_local InterpolationChoice activeChoice;
 struct RecentSpan {
   int source = -1;
   int64_t index = 0;
-  std::shared_ptr<const ChebyshevFit> fit;
+  ChebyshevCache::Block block;  // holds the fit
+  const ChebyshevFit* fit = nullptr;
   // The last value given (a position is often asked again at the same epoch: for the
   // coordinates, then the physical quantities, then an event search's last step).
   bool hasLast = false;
@@ -27,7 +28,7 @@ struct RecentSpan {
 };
 thread_local std::array<RecentSpan, kChebyshevKeyCount> recentSpans;
 
-uint64_t SpanId(int key, int source, int64_t index) {
+uint64_t BlockId(int key, int source, int64_t index) {
   // 8 bits of key, 16 of source, 40 of index (the ±3000 years of the theories need 20).
   return (static_cast<uint64_t>(key) << 56) | (static_cast<uint64_t>(source & 0xffff) << 40) |
          (static_cast<uint64_t>(index) & 0xffffffffffULL);
@@ -63,35 +64,40 @@ int ChebyshevCache::SourceId(const std::string& dataDirectory) {
   return static_cast<int>(sources_.size() - 1);
 }
 
-ChebyshevCache::Span ChebyshevCache::Obtain(uint64_t id, const std::function<Span()>& make) {
-  std::promise<Span> promise;
+ChebyshevCache::Block ChebyshevCache::Obtain(uint64_t id, size_t spans, const std::function<Block()>& make) {
+  std::promise<Block> promise;
   Entry entry;
   {
     std::lock_guard lock(mutex_);
-    const auto it = spans_.find(id);
-    if (it != spans_.end()) {
+    const auto it = blocks_.find(id);
+    if (it != blocks_.end()) {
       entry = it->second;
     } else {
       // Bounded: past the limit the cache starts afresh (the threads keep the spans they
       // hold, and those waiting keep their entries).
-      if (spans_.size() >= kMostSpans) spans_.clear();
-      spans_.emplace(id, promise.get_future().share());
+      if (spansKept_ + spans > kMostSpans) {
+        blocks_.clear();
+        spansKept_ = 0;
+      }
+      blocks_.emplace(id, promise.get_future().share());
+      spansKept_ += spans;
     }
   }
   if (entry.valid()) return entry.get();
-  Span made = make();
+  Block made = make();
   promise.set_value(made);
   return made;
 }
 
 size_t ChebyshevCache::Size() const {
   std::lock_guard lock(mutex_);
-  return spans_.size();
+  return spansKept_;
 }
 
 void ChebyshevCache::Clear() {
   std::lock_guard lock(mutex_);
-  spans_.clear();
+  blocks_.clear();
+  spansKept_ = 0;
 }
 
 bool ChebyshevCache::Evaluate(int key, int source, double T,
@@ -114,13 +120,20 @@ bool ChebyshevCache::EvaluateFromNodes(int key, int source, double T, const Cheb
   const auto index = static_cast<int64_t>(position);
   RecentSpan& recent = recentSpans[key];
   if (!(recent.fit && recent.source == source && recent.index == index)) {
-    Span fit = Obtain(SpanId(key, source, index), [&] {
-      auto made = std::make_shared<ChebyshevFit>();
-      // A failed fit is kept too (empty): its span is then evaluated directly.
-      made->FitAtNodes(static_cast<double>(index) * length, length, shape.degree, 3, nodes);
-      return Span(std::move(made));
+    const int spans = std::max(shape.spansPerBlock, 1);
+    // The block holding the span (blocks start at span 0, going down as well as up).
+    const int64_t block = index >= 0 ? index / spans : -((-index + spans - 1) / spans);
+    Block fits = Obtain(BlockId(key, source, block), static_cast<size_t>(spans), [&] {
+      auto made = std::make_shared<std::vector<ChebyshevFit>>(static_cast<size_t>(spans));
+      // Failed fits are kept too (empty): their spans are then evaluated directly.
+      ChebyshevFit::FitSpansAtNodes(block * spans, spans, length, shape.degree, 3, nodes, made->data());
+      return Block(std::move(made));
     });
-    recent = {source, index, std::move(fit)};
+    recent.source = source;
+    recent.index = index;
+    recent.fit = &(*fits)[static_cast<size_t>(index - block * spans)];
+    recent.block = std::move(fits);
+    recent.hasLast = false;
   }
   if (recent.fit->Empty()) return false;
   if (!(recent.hasLast && recent.lastT == T)) {

@@ -80,20 +80,23 @@ class ChebyshevCache {
   // ChebyshevFit::FitAtNodes).
   bool EvaluateFromNodes(int key, int source, double T, const ChebyshevFit::NodeFunction& nodes, double* values);
 
-  // Fits kept, and the bound past which the cache starts afresh.
+  // Spans fitted and kept, and the bound past which the cache starts afresh.
   size_t Size() const;
   static constexpr size_t kMostSpans = 20000;
   void Clear();
 
+  // The fits of one block of spans (engine/chebyshev_spans.h), made together.
+  using Block = std::shared_ptr<const std::vector<ChebyshevFit>>;
+
  private:
-  using Span = std::shared_ptr<const ChebyshevFit>;
-  // A fit is entered before it is made, so that the threads of one run that need the same
-  // span wait for the one making it instead of making it again.
-  using Entry = std::shared_future<Span>;
-  Span Obtain(uint64_t id, const std::function<Span()>& make);
+  // A block is entered before it is made, so that the threads of one run that need it wait
+  // for the one making it instead of making it again.
+  using Entry = std::shared_future<Block>;
+  Block Obtain(uint64_t id, size_t spans, const std::function<Block()>& make);
 
   mutable std::mutex mutex_;
-  std::unordered_map<uint64_t, Entry> spans_;
+  std::unordered_map<uint64_t, Entry> blocks_;
+  size_t spansKept_ = 0;
   std::vector<std::string> sources_;
 };
 

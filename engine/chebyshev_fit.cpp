@@ -75,22 +75,22 @@ bool ChebyshevFit::Assign(double start, double length, int components, const std
   return true;
 }
 
-bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int components, const NodeFunction& f) {
-  coefficients_.clear();
-  if (degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
-  const int n = degree + 1;
-  std::vector<double> samples(static_cast<size_t>(n) * components);
-  // cos(k angle_j) = cos(pi k (2j + 1) / (2n)): every value is cos(pi m / (2n)) for m =
-  // k (2j + 1) mod 4n, so 4n cosines give the whole fit; its weights and the points depend
-  // on n alone: the thread keeps them for each degree it fits (a run alternates between the
-  // Moon's, the Earth's and the nutation's).
-  struct Table {
-    std::vector<double> points;   // x_j, from near +1 down to near -1
-    std::vector<double> weights;  // cos(k angle_j) at [j n + k]
-  };
-  thread_local std::vector<Table> tables;
+namespace {
+
+// The Chebyshev points of the first kind for n coefficients and the weights of the sums that
+// give the coefficients from the values there. cos(k angle_j) = cos(pi k (2j + 1) / (2n)):
+// every value is cos(pi m / (2n)) for m = k (2j + 1) mod 4n, so 4n cosines give them all.
+// They depend on n alone: the thread keeps them for each degree it fits (a run alternates
+// between the Moon's, the Earth's and the nutation's).
+struct NodeTable {
+  std::vector<double> points;   // x_j, from near +1 down to near -1
+  std::vector<double> weights;  // cos(k angle_j) at [j n + k]
+};
+
+const NodeTable& NodeTableOf(int n) {
+  thread_local std::vector<NodeTable> tables;
   if (tables.size() <= static_cast<size_t>(n)) tables.resize(static_cast<size_t>(n) + 1);
-  Table& table = tables[static_cast<size_t>(n)];
+  NodeTable& table = tables[static_cast<size_t>(n)];
   if (table.weights.empty()) {
     std::vector<double> cosines(static_cast<size_t>(4) * n);
     for (int m = 0; m < 4 * n; ++m) cosines[static_cast<size_t>(m)] = std::cos(std::numbers::pi * m / (2.0 * n));
@@ -105,11 +105,52 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
       }
     }
   }
+  return table;
+}
+
+}  // namespace
+
+bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int components, const NodeFunction& f) {
+  coefficients_.clear();
+  if (degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0)) return false;
+  const int n = degree + 1;
+  const NodeTable& table = NodeTableOf(n);
   std::vector<double> nodes(static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) nodes[static_cast<size_t>(j)] = start + 0.5 * length * (1.0 + table.points[static_cast<size_t>(j)]);
+  std::vector<double> samples(static_cast<size_t>(n) * components);
   if (!f(start, length, nodes.data(), n, samples.data())) return false;
+  FitSamples(start, length, degree, components, table.weights.data(), samples.data());
+  return true;
+}
+
+bool ChebyshevFit::FitSpansAtNodes(int64_t first, int count, double length, int degree, int components,
+                                   const NodeFunction& f, ChebyshevFit* fits) {
+  for (int s = 0; s < count; ++s) fits[s].coefficients_.clear();
+  if (count < 1 || degree < 1 || components < 1 || components > kChebyshevMaxComponents || !(length > 0))
+    return false;
+  const int n = degree + 1;
+  const NodeTable& table = NodeTableOf(n);
+  // Each span's start as the grid gives it, so that its fit is the one FitAtNodes makes.
+  auto startOf = [&](int s) { return static_cast<double>(first + s) * length; };
+  std::vector<double> nodes(static_cast<size_t>(n) * count);
+  for (int s = 0; s < count; ++s) {
+    const double start = startOf(s);
+    for (int j = 0; j < n; ++j)
+      nodes[static_cast<size_t>(s) * n + j] = start + 0.5 * length * (1.0 + table.points[static_cast<size_t>(j)]);
+  }
+  std::vector<double> samples(nodes.size() * components);
+  if (!f(startOf(0), count * length, nodes.data(), n * count, samples.data())) return false;
+  for (int s = 0; s < count; ++s)
+    fits[s].FitSamples(startOf(s), length, degree, components, table.weights.data(),
+                       samples.data() + static_cast<size_t>(s) * n * components);
+  return true;
+}
+
+void ChebyshevFit::FitSamples(double start, double length, int degree, int components, const double* weights,
+                              const double* samples) {
+  const int n = degree + 1;
   std::vector<double> c(static_cast<size_t>(n) * kLanes, 0.0);
-  SumAtNodes(table.weights.data(), samples.data(), n, components, c.data());
+  SumAtNodes(weights, samples, n, components, c.data());
   for (int k = 0; k < n; ++k) {
     const double scale = (k == 0 ? 1.0 : 2.0) / n;
     for (int i = 0; i < components; ++i) c[static_cast<size_t>(k) * kLanes + i] *= scale;
@@ -119,7 +160,6 @@ bool ChebyshevFit::FitAtNodes(double start, double length, int degree, int compo
   degree_ = degree;
   components_ = components;
   coefficients_ = std::move(c);
-  return true;
 }
 
 #ifdef ORBITANE_HAS_X86_VECTORS
@@ -137,8 +177,45 @@ __attribute__((target("avx2,fma"))) void ClenshawAvx2(const double* c, int degre
   _mm256_storeu_pd(b1, p1);
   _mm256_storeu_pd(b2, p2);
 }
+
+// The same at four points side by side: four chains, each coefficient loaded once for all.
+__attribute__((target("avx2,fma"))) void ClenshawFourAvx2(const double* c, int degree, const double* x, double* b1,
+                                                           double* b2) {
+  const __m256d x0 = _mm256_set1_pd(2.0 * x[0]), x1 = _mm256_set1_pd(2.0 * x[1]), x2 = _mm256_set1_pd(2.0 * x[2]),
+                x3 = _mm256_set1_pd(2.0 * x[3]);
+  __m256d p0 = _mm256_setzero_pd(), p1 = p0, p2 = p0, p3 = p0, q0 = p0, q1 = p0, q2 = p0, q3 = p0;
+  for (int k = degree; k >= 1; --k) {
+    const __m256d ck = _mm256_loadu_pd(c + static_cast<size_t>(k) * 4);
+    const __m256d n0 = _mm256_fmadd_pd(x0, p0, _mm256_sub_pd(ck, q0));
+    const __m256d n1 = _mm256_fmadd_pd(x1, p1, _mm256_sub_pd(ck, q1));
+    const __m256d n2 = _mm256_fmadd_pd(x2, p2, _mm256_sub_pd(ck, q2));
+    const __m256d n3 = _mm256_fmadd_pd(x3, p3, _mm256_sub_pd(ck, q3));
+    q0 = p0, q1 = p1, q2 = p2, q3 = p3;
+    p0 = n0, p1 = n1, p2 = n2, p3 = n3;
+  }
+  _mm256_storeu_pd(b1, p0), _mm256_storeu_pd(b1 + 4, p1), _mm256_storeu_pd(b1 + 8, p2), _mm256_storeu_pd(b1 + 12, p3);
+  _mm256_storeu_pd(b2, q0), _mm256_storeu_pd(b2 + 4, q1), _mm256_storeu_pd(b2 + 8, q2), _mm256_storeu_pd(b2 + 12, q3);
+}
 }  // namespace
 #endif
+
+void ChebyshevFit::EvaluateMany(const double* t, int count, double* values) const {
+  int i = 0;
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) {
+    for (; i + 4 <= count; i += 4) {
+      double x[4], b1[4 * kLanes], b2[4 * kLanes];
+      for (int p = 0; p < 4; ++p) x[p] = 2.0 * (t[i + p] - start_) / length_ - 1.0;
+      ClenshawFourAvx2(coefficients_.data(), degree_, x, b1, b2);
+      for (int p = 0; p < 4; ++p)
+        for (int j = 0; j < components_; ++j)
+          values[static_cast<size_t>(i + p) * components_ + j] =
+              coefficients_[static_cast<size_t>(j)] + x[p] * b1[p * kLanes + j] - b2[p * kLanes + j];
+    }
+  }
+#endif
+  for (; i < count; ++i) Evaluate(t[i], values + static_cast<size_t>(i) * components_);
+}
 
 void ChebyshevFit::Evaluate(double t, double* values) const {
 #ifdef ORBITANE_HAS_X86_VECTORS

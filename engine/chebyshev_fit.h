@@ -8,6 +8,7 @@
 // tests/engine_interpolation/.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,11 @@ class ChebyshevFit {
   using NodeFunction =
       std::function<bool(double start, double length, const double* t, int count, double* values)>;
   bool FitAtNodes(double start, double length, int degree, int components, const NodeFunction& f);
+  // The spans first .. first + count - 1 of a grid of spans `length` long (span k starts at
+  // k length), from one call of f over all their points (f's start and length are those of
+  // the whole) into fits[0 .. count - 1]. When f fails, every fit fails.
+  static bool FitSpansAtNodes(int64_t first, int count, double length, int degree, int components,
+                              const NodeFunction& f, ChebyshevFit* fits);
 
   // A series given by its coefficients over [start, start + length]: coefficients[i] holds
   // component i's, lowest degree first (of any length; the shorter ones end in zeros).
@@ -41,8 +47,15 @@ class ChebyshevFit {
 
   // The series at t (meant for t inside the span); `components` values into values.
   void Evaluate(double t, double* values) const;
+  // The same at count epochs, values[components i ..] for t[i]: several epochs side by side
+  // (for series of high degree evaluated at many points).
+  void EvaluateMany(const double* t, int count, double* values) const;
 
  private:
+  // The coefficients from the values at the points (weights: cos(k angle_j) at [j n + k]).
+  void FitSamples(double start, double length, int degree, int components, const double* weights,
+                  const double* samples);
+
   double start_ = 0;
   double length_ = 0;
   int degree_ = 0;

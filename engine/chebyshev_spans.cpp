@@ -25,7 +25,8 @@ ChebyshevShape ChebyshevShapeOf(int key) {
     default: break;
   }
   // Both lunar theories, both frames: terms down to periods of a few days.
-  if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48};
+  // Expanded over blocks of 128 days: about half the cost a day of 32 days.
+  if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48, 4};
   // The nutation series: shortest periods 4.7 days.
   if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60};
   return {};

@@ -26,6 +26,11 @@ inline int ChebyshevMoonKey(int lunarTheory, bool ofDate) { return kChebyshevMoo
 struct ChebyshevShape {
   double days = 0;  // span length
   int degree = 0;   // 0: the key is not interpolated
+  // Consecutive spans fitted together (blocks of them from span 0): the theory's series are
+  // expanded once over the block, then summed at every span's points. A longer expansion
+  // costs less a day, since each term's coefficients beyond its own frequency (down to the
+  // tolerance) are paid once a block; the fits are those of single spans.
+  int spansPerBlock = 1;
 };
 
 ChebyshevShape ChebyshevShapeOf(int key);

@@ -387,7 +387,7 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   return true;
 }
 
-bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]) {
+bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, ChebyshevFit& series) {
   const double halfLength = 0.5 * length;
   if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
   // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
@@ -409,26 +409,27 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, Chebyshe
   std::vector<double> rates(groups);
   for (size_t g = 0; g < groups; ++g)
     rates[g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
-  std::vector<double> coefficients[4][3];
-  for (size_t power = 0; power < 4; ++power)
-    for (size_t c = 0; c < 3; ++c) {
+  std::vector<double> coefficients[3][4];
+  for (size_t c = 0; c < 3; ++c)
+    for (size_t power = 0; power < 4; ++power) {
       const SineSeriesExpansion& e = s.expansions[c][power];
-      coefficients[power][c].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[power][c].data(), offsets_.data(), rates.data());
+      coefficients[c][power].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[c][power].data(), offsets_.data(), rates.data());
     }
   // The main problem joins the perturbations without a power of t.
   thread_local std::vector<double> mainOffsets, mainRates, mainCurvatures, main;
+  std::vector<double> sums[3];
   for (size_t c = 0; c < 3; ++c) {
     const SineSeriesExpansion& e = s.mainExpansions[c];
     s.mainLinear[c].PartsAt(centre, mainOffsets, mainRates, mainCurvatures);
     main.resize(static_cast<size_t>(e.Coefficients()));
     e.Expand(centre, main.data(), mainOffsets.data(), mainRates.data(), mainCurvatures.data());
-    std::vector<double>& sum = coefficients[0][c];
+    std::vector<double>& sum = coefficients[c][0];
     if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
     for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
+    SumOverPowers(coefficients[c], 4, centre, halfLength, sums[c]);
   }
-  for (size_t power = 0; power < 4; ++power)
-    if (!byPower[power].Assign(start, length, 3, coefficients[power])) return false;
+  if (!series.Assign(start, length, 3, sums)) return false;
   return true;
 }
 
@@ -437,25 +438,20 @@ bool ElpMpp02Theory::EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, dou
   Sums& s = sums_[static_cast<size_t>(fit)];
   if (!s.built) return false;
   const Constants& c = s.constants;
-  ChebyshevFit byPower[4];
-  const bool expanded = ExpandSeries(s, start, length, byPower);
+  ChebyshevFit series;
+  const bool expanded = ExpandSeries(s, start, length, series);
+  thread_local std::vector<double> sums;
+  if (expanded) {
+    sums.resize(3 * static_cast<size_t>(count));
+    series.EvaluateMany(t, count, sums.data());
+  }
   for (int i = 0; i < count; ++i) {
     const double ti = t[i];
     if (expanded) {
       const double powers[4] = {ti, ti * ti, ti * ti * ti, ti * ti * ti * ti};
       const double w1 = c.w1[0] + c.w1[1] * ti + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
-      double p[4][3];
-      for (int power = 0; power < 4; ++power) byPower[power].Evaluate(ti, p[power]);
-      // Summed as Coordinate sums.
-      double sums[3];
-      for (size_t k = 0; k < 3; ++k) {
-        double sum = p[0][k];
-        sum += ti * p[1][k];
-        sum += powers[1] * p[2][k];
-        sum += powers[2] * p[3][k];
-        sums[k] = sum;
-      }
-      Finish(c, raw, false, ti, w1 + sums[0], sums[1], sums[2] * kDistanceScale * 1000.0, false);
+      const double* sum = &sums[3 * static_cast<size_t>(i)];
+      Finish(c, raw, false, ti, w1 + sum[0], sum[1], sum[2] * kDistanceScale * 1000.0, false);
     } else if (!Evaluate(fit, raw, ti)) {
       return false;
     }

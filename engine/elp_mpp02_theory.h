@@ -120,10 +120,10 @@ class ElpMpp02Theory {
     bool expansionFailed = false;
     double failedHalfLength = 0;
   };
-  // The main problem with the perturbations without a power of t, and the perturbations of
-  // each other power, over [start, start + length] as Chebyshev series, byPower[power]
-  // holding the three coordinates; false when they cannot be expanded for that length.
-  bool ExpandSeries(Sums& s, double start, double length, ChebyshevFit (&byPower)[4]);
+  // The sums of the three coordinates (main problem and perturbations times their powers
+  // of t, as Coordinate sums them) over [start, start + length] as Chebyshev series; false
+  // when they cannot be expanded for that length.
+  bool ExpandSeries(Sums& s, double start, double length, ChebyshevFit& series);
   // The results from the longitude (W1 included), latitude and distance (m) at t; the
   // vector only unless spherical (the reduction of the longitude costs as much as the rest).
   void Finish(const Constants& c, bool raw, bool theoryFrame, double t, double lambda, double beta, double r,

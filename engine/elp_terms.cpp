@@ -116,7 +116,7 @@ void ElpTerms::Build(const uint8_t* file, const ElpTermConstants& k) {
   expansionFailed_ = false;
 }
 
-bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit (&byPower)[kPowers]) {
+bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit& series) {
   const double halfLength = 0.5 * length;
   if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
@@ -135,24 +135,25 @@ bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit (&byPower)
   }
   const double centre = start + halfLength;
   thread_local std::vector<double> offsets, rates, curvatures, main;
-  std::vector<double> coefficients[kPowers][kCoordinates];
+  std::vector<double> coefficients[kCoordinates][kPowers];
+  std::vector<double> sums[kCoordinates];
   for (size_t c = 0; c < kCoordinates; ++c) {
     for (size_t power = 0; power < kPowers; ++power) {
       const SineSeriesExpansion& e = expansions_[c][power];
-      coefficients[power][c].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[power][c].data());
+      coefficients[c][power].resize(static_cast<size_t>(e.Coefficients()));
+      e.Expand(centre, coefficients[c][power].data());
     }
     // The main problem joins the perturbations without a power of t.
     const SineSeriesExpansion& e = mainExpansions_[c];
     mainLinear_[c].PartsAt(centre, offsets, rates, curvatures);
     main.resize(static_cast<size_t>(e.Coefficients()));
     e.Expand(centre, main.data(), offsets.data(), rates.data(), curvatures.data());
-    std::vector<double>& sum = coefficients[0][c];
+    std::vector<double>& sum = coefficients[c][0];
     if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
     for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
+    SumOverPowers(coefficients[c], kPowers, centre, halfLength, sums[c]);
   }
-  for (int power = 0; power < kPowers; ++power)
-    if (!byPower[power].Assign(start, length, kCoordinates, coefficients[power])) return false;
+  if (!series.Assign(start, length, kCoordinates, sums)) return false;
   return true;
 }
 

@@ -40,11 +40,11 @@ class ElpTerms {
     return perturbations_[coordinate][power].Sum(&t);
   }
 
-  // The sums Main + Perturbations(coordinate, 0, t) and Perturbations(coordinate, power, t)
-  // over [start, start + length] as Chebyshev series, byPower[power] holding the three
-  // coordinates (engine/sine_expansion.h). False when the expansions cannot be made for
-  // spans of that length.
-  bool ExpandSeries(double start, double length, ChebyshevFit (&byPower)[kPowers]);
+  // The sums Main + Perturbations(coordinate, 0, t) + t Perturbations(coordinate, 1, t) +
+  // t^2 Perturbations(coordinate, 2, t) over [start, start + length] as Chebyshev series of
+  // the three coordinates (engine/sine_expansion.h). False when the expansions cannot be
+  // made for spans of that length.
+  bool ExpandSeries(double start, double length, ChebyshevFit& series);
 
  private:
   std::array<SineSeries, kCoordinates> main_;

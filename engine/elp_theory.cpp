@@ -164,16 +164,18 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
 
 bool ElpTheory::EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz) {
   if (!series_) return false;
-  ChebyshevFit byPower[ElpTerms::kPowers];
-  const bool expanded = terms_.ExpandSeries(start, length, byPower);
+  ChebyshevFit series;
+  const bool expanded = terms_.ExpandSeries(start, length, series);
+  thread_local std::vector<double> sums;
+  if (expanded) {
+    sums.resize(3 * static_cast<size_t>(count));
+    series.EvaluateMany(t, count, sums.data());
+  }
   for (int i = 0; i < count; ++i) {
     if (expanded) {
       ComputeArguments(t[i]);
-      double p[ElpTerms::kPowers][ElpTerms::kCoordinates];
-      for (int power = 0; power < ElpTerms::kPowers; ++power) byPower[power].Evaluate(t[i], p[power]);
-      double sums[ElpTerms::kCoordinates];
-      for (int c = 0; c < ElpTerms::kCoordinates; ++c) sums[c] = p[0][c] + t[i] * p[1][c] + t[i] * t[i] * p[2][c];
-      Finish(raw, t[i], sums[0], sums[1], sums[2], false);
+      const double* s = &sums[3 * static_cast<size_t>(i)];
+      Finish(raw, t[i], s[0], s[1], s[2], false);
     } else if (!EvaluateElp(raw, t[i])) {
       return false;
     }

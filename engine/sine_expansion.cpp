@@ -255,6 +255,19 @@ void AddTimesLinear(const std::vector<double>& series, double a, double b, std::
   AddTimesLinear(series.data(), series.size(), a, b, out.data());
 }
 
+void SumOverPowers(const std::vector<double>* byPower, int count, double centre, double r, std::vector<double>& sum) {
+  thread_local std::vector<double> next;
+  sum.clear();
+  for (int a = count - 1; a >= 0; --a) {
+    const std::vector<double>& power = byPower[a];
+    // sum = power + t sum.
+    next.assign(std::max(power.size(), sum.size() + 1), 0.0);
+    AddTimesLinear(sum.data(), sum.size(), centre, r, next.data());
+    for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
+    sum.swap(next);
+  }
+}
+
 void PolynomialArguments::Build(const SineSeries& series, const double (*arguments)[5], int count) {
   *this = PolynomialArguments();
   if (series.Arguments() != count || series.IsGrouped()) return;

@@ -77,6 +77,11 @@ class SineSeriesExpansion {
 void AddTimesLinear(const double* series, size_t size, double a, double b, double* out);
 void AddTimesLinear(const std::vector<double>& series, double a, double b, std::vector<double>& out);
 
+// S0 + t (S1 + t (S2 + ...)) with t = centre + r x, for the Chebyshev series byPower[0 ..
+// count - 1] over [-1, 1], as one series into sum: each multiplication by t is one pass over
+// the coefficients, and an epoch then takes one recurrence instead of one per power.
+void SumOverPowers(const std::vector<double>* byPower, int count, double centre, double r, std::vector<double>& sum);
+
 // A series of terms A sin(K1 a1(t) + ... + Km am(t)) (SineSeries of m arguments, given as
 // the polynomials a_i(t) up to t^4) rewritten for expansion: B + C t plus a part in t^2,
 // t^3, t^4 of each term's own (one group a term).

@@ -168,36 +168,28 @@ bool VsopTheory::EvaluateVsopInSpan(int planet, double start, double length, con
     }
     return true;
   }
-  // Each coordinate's sum over the powers of t, S0 + t (S1 + t (S2 + ...)), as one Chebyshev
-  // series: with t = centre + halfLength x over the span, multiplying by t costs one pass
-  // over the coefficients (x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2), and each epoch then takes
-  // one recurrence instead of one per power.
+  // Each coordinate's sum over the powers of t as one Chebyshev series (SumOverPowers).
   const double centre = 0.1 * start + halfLength;
   // Buffers kept by the thread: a span then allocates nothing but its fit.
-  thread_local std::vector<double> power, next;
+  thread_local std::vector<double> powers[kVsopPowers];
   thread_local std::vector<double> coordinates[kVsopCoordinates];
   for (int c = 0; c < kVsopCoordinates; ++c) {
-    std::vector<double>& sum = coordinates[c];
-    sum.clear();
-    for (int a = kVsopPowers - 1; a >= 0; --a) {
+    for (int a = 0; a < kVsopPowers; ++a) {
       const SineSeriesExpansion& expansion = e->series[static_cast<size_t>(c * kVsopPowers + a)];
-      power.resize(static_cast<size_t>(expansion.Coefficients()));
-      expansion.Expand(centre, power.data());
-      // sum = power + t sum.
-      next.assign(std::max(power.size(), sum.size() + 1), 0.0);
-      AddTimesLinear(sum.data(), sum.size(), centre, halfLength, next.data());
-      for (size_t k = 0; k < power.size(); ++k) next[k] += power[k];
-      sum.swap(next);
+      powers[a].resize(static_cast<size_t>(expansion.Coefficients()));
+      expansion.Expand(centre, powers[a].data());
     }
+    SumOverPowers(powers, kVsopPowers, centre, halfLength, coordinates[c]);
   }
   ChebyshevFit series;
   if (!series.Assign(start, length, kVsopCoordinates, coordinates)) return false;
+  thread_local std::vector<double> values;
+  values.resize(3 * static_cast<size_t>(count));
+  series.EvaluateMany(T, count, values.data());
   for (int i = 0; i < count; ++i) {
-    double value[kChebyshevMaxComponents];
-    series.Evaluate(T[i], value);
-    const double L = value[0];
-    const double B = value[1];
-    const double R = value[2] * kMetresPerAu;
+    const double L = values[3 * static_cast<size_t>(i)];
+    const double B = values[3 * static_cast<size_t>(i) + 1];
+    const double R = values[3 * static_cast<size_t>(i) + 2] * kMetresPerAu;
     xyz[3 * i] = R * std::cos(B) * std::cos(L);
     xyz[3 * i + 1] = R * std::cos(B) * std::sin(L);
     xyz[3 * i + 2] = R * std::sin(B);

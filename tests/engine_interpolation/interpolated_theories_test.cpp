@@ -260,6 +260,15 @@ TEST(InterpolatedTheories, FitsAreSharedAndTheCacheIsBounded) {
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1, p));
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1001, p));  // same span
   EXPECT_EQ(cache.Size(), 1u);
+  // The Moon's spans are fitted four at a time, from one expansion of its series over them:
+  // the other spans of the block are then there.
+  ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMoon, false, 0.1, p));
+  EXPECT_EQ(cache.Size(), 5u);
+  const double moonSpan = ChebyshevShapeOf(ChebyshevMoonKey(kLunarElp2000, false)).days / kDaysPerCentury;
+  const double blockStart = 4.0 * std::floor(0.1 / (4.0 * moonSpan)) * moonSpan;
+  for (int span = 0; span < 4; ++span)
+    ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMoon, false, blockStart + (span + 0.5) * moonSpan, p));
+  EXPECT_EQ(cache.Size(), 5u);
   // Past the bound the cache starts afresh instead of growing.
   const double length = ChebyshevShapeOf(kVsopMars).days / kDaysPerCentury;
   const int source = cache.SourceId("a folder that does not exist/");

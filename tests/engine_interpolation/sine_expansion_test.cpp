@@ -224,15 +224,19 @@ std::vector<double> SpanEpochs(double start, double length) {
   return t;
 }
 
-void ExpectSameVector(const double* xyz, double x, double y, double z, double T) {
+void ExpectSameVector(const double* xyz, double x, double y, double z, double T, double floor = 1e-14) {
   const double dx = xyz[0] - x, dy = xyz[1] - y, dz = xyz[2] - z;
   const double difference = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double distance = std::sqrt(x * x + y * y + z * z);
   // The longitude is summed unreduced: the mean longitude grows by 8400 rad a century, and
   // one unit in its last place (4.5e-13 rad a quarter century from J2000) is as far as two
   // sums of the same terms in another order may round apart.
-  EXPECT_LT(difference / distance, 1e-14 + 2e-12 * std::fabs(T)) << "T " << T;
+  EXPECT_LT(difference / distance, floor + 2e-12 * std::fabs(T)) << "T " << T;
 }
+
+// Over a block of 128 days the series reach degree 180 and their sums round apart by up to
+// 2.2e-14 (ELP/MPP02 near J2000), where a span's stay within 1e-14.
+double FloorFor(double length) { return length > 100.0 / 36525.0 ? 3e-14 : 1e-14; }
 
 // The lunar theory's epochs of a span evaluated together match its evaluations one by one.
 TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
@@ -240,15 +244,17 @@ TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
   const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
   ASSERT_TRUE(together.EnsureElp(data));
   ASSERT_TRUE(alone.EnsureElp(data));
-  const double length = 32.0 / 36525.0;
-  for (bool raw : {false, true}) {
-    for (double start : {-30.0, -2.0, 0.0, 0.1234, 29.9}) {
-      const std::vector<double> t = SpanEpochs(start, length);
-      std::vector<double> xyz(3 * t.size());
-      ASSERT_TRUE(together.EvaluateElpInSpan(raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
-      for (size_t i = 0; i < t.size(); ++i) {
-        ASSERT_TRUE(alone.EvaluateElp(raw, t[i]));
-        ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i]);
+  // A span, and a block of four spans expanded at once (engine/chebyshev_spans.h).
+  for (double length : {32.0 / 36525.0, 128.0 / 36525.0}) {
+    for (bool raw : {false, true}) {
+      for (double start : {-30.0, -2.0, 0.0, 0.1234, 29.9}) {
+        const std::vector<double> t = SpanEpochs(start, length);
+        std::vector<double> xyz(3 * t.size());
+        ASSERT_TRUE(together.EvaluateElpInSpan(raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
+        for (size_t i = 0; i < t.size(); ++i) {
+          ASSERT_TRUE(alone.EvaluateElp(raw, t[i]));
+          ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i], FloorFor(length));
+        }
       }
     }
   }
@@ -257,18 +263,19 @@ TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
 TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOneWithBothFitsOfTheRevision) {
   ElpMpp02Theory together, alone;
   const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
-  const double length = 32.0 / 36525.0;
-  for (ElpMpp02Fit fit : {ElpMpp02Fit::De405, ElpMpp02Fit::Llr}) {
-    ASSERT_TRUE(together.Ensure(data, fit));
-    ASSERT_TRUE(alone.Ensure(data, fit));
-    for (bool raw : {false, true}) {
-      for (double start : {-30.0, -0.5, 0.0, 0.2468, 29.9}) {
-        const std::vector<double> t = SpanEpochs(start, length);
-        std::vector<double> xyz(3 * t.size());
-        ASSERT_TRUE(together.EvaluateInSpan(fit, raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
-        for (size_t i = 0; i < t.size(); ++i) {
-          ASSERT_TRUE(alone.Evaluate(fit, raw, t[i]));
-          ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i]);
+  for (double length : {32.0 / 36525.0, 128.0 / 36525.0}) {
+    for (ElpMpp02Fit fit : {ElpMpp02Fit::De405, ElpMpp02Fit::Llr}) {
+      ASSERT_TRUE(together.Ensure(data, fit));
+      ASSERT_TRUE(alone.Ensure(data, fit));
+      for (bool raw : {false, true}) {
+        for (double start : {-30.0, -0.5, 0.0, 0.2468, 29.9}) {
+          const std::vector<double> t = SpanEpochs(start, length);
+          std::vector<double> xyz(3 * t.size());
+          ASSERT_TRUE(together.EvaluateInSpan(fit, raw, start, length, t.data(), static_cast<int>(t.size()), xyz.data()));
+          for (size_t i = 0; i < t.size(); ++i) {
+            ASSERT_TRUE(alone.Evaluate(fit, raw, t[i]));
+            ExpectSameVector(&xyz[3 * i], alone.x, alone.y, alone.z, t[i], FloorFor(length));
+          }
         }
       }
     }

@@ -172,10 +172,54 @@ double Dot(const double* w, const double* v, size_t n) {
   return (s0 + s1) + (s2 + s3);
 }
 
-}  // namespace
+// The dot products of w with two or three vectors at once, w read once for all (the
+// grouped series' companions take the same weights as the series). Written out so that the
+// sums stay in registers.
+#ifdef ORBITANE_HAS_X86_VECTORS
+__attribute__((target("avx2,fma"))) double SumLanes(__m256d a, __m256d b) {
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, _mm256_add_pd(a, b));
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
 
-namespace {
+template <int kVectors>
+__attribute__((target("avx2,fma"))) void DotsAvx2(const double* w, const double* const* v, size_t n, double* out) {
+  static_assert(kVectors == 2 || kVectors == 3);
+  const double* v0 = v[0];
+  const double* v1 = v[1];
+  const double* v2 = kVectors == 3 ? v[2] : v[1];
+  __m256d a0 = _mm256_setzero_pd(), b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256d w0 = _mm256_loadu_pd(w + i), w1 = _mm256_loadu_pd(w + i + 4);
+    a0 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v0 + i), a0);
+    b0 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v0 + i + 4), b0);
+    a1 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v1 + i), a1);
+    b1 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v1 + i + 4), b1);
+    if constexpr (kVectors == 3) {
+      a2 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v2 + i), a2);
+      b2 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v2 + i + 4), b2);
+    }
+  }
+  double s0 = SumLanes(a0, b0), s1 = SumLanes(a1, b1), s2 = SumLanes(a2, b2);
+  for (; i < n; ++i) {
+    s0 += w[i] * v0[i];
+    s1 += w[i] * v1[i];
+    if constexpr (kVectors == 3) s2 += w[i] * v2[i];
+  }
+  out[0] = s0;
+  out[1] = s1;
+  if constexpr (kVectors == 3) out[2] = s2;
+}
+#endif
 
+template <int kVectors>
+void Dots(const double* w, const double* const* v, size_t n, double* out) {
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma()) return DotsAvx2<kVectors>(w, v, n, out);
+#endif
+  for (int j = 0; j < kVectors; ++j) out[j] = Dot(w, v[j], n);
+}
 
 }  // namespace
 
@@ -186,7 +230,7 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   std::fill(coefficients, coefficients + count, 0.0);
   if (n == 0) return;
   // The sine and cosine of every term's phase at the centre, taken by each coefficient.
-  thread_local std::vector<double> phases, cosines, sines, companionEven, companionOdd, d1, d2, d2x;
+  thread_local std::vector<double> phases, cosines, sines, rateEven, rateOdd, bendEven, bendOdd, d1, d2, d2x;
   cosines.resize(n);
   sines.resize(n);
   const double* phase = phase_.data();
@@ -201,37 +245,51 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   // the other function.
   const double* even = cosine_ ? cosines.data() : sines.data();
   const double* odd = cosine_ ? sines.data() : cosines.data();
-  for (size_t k = 0; k < columns_.size(); ++k) {
-    const Column& column = columns_[k];
-    coefficients[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? even : odd, column.terms);
+  if (!grouped) {
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const Column& column = columns_[k];
+      coefficients[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? even : odd, column.terms);
+    }
+    return;
   }
-  if (!grouped) return;
   // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
   // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
   // derivative of each term with respect to its angle: a cosine series for a sine series
   // (-sine for a cosine series), whose weights are the series' own with the other function
   // of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
-  // x Tn = (Tn+1 + Tn-1) / 2.
+  // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
   const int degree = Degree();
-  auto companion = [&](const double* perGroup, double scale, std::vector<double>& out) {
-    companionEven.resize(n);
-    companionOdd.resize(n);
+  auto companion = [&](const double* perGroup, double scale, std::vector<double>& even, std::vector<double>& odd) {
+    even.resize(n);
+    odd.resize(n);
     for (size_t j = 0; j < n; ++j) {
       const double f = perGroup[group_[j]] * scale;
-      companionEven[j] = cosine_ ? -f * sines[j] : f * cosines[j];
-      companionOdd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
-    }
-    out.assign(static_cast<size_t>(degree) + 2, 0.0);
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const Column& column = columns_[k];
-      out[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? companionEven.data() : companionOdd.data(),
-                   column.terms);
+      even[j] = cosine_ ? -f * sines[j] : f * cosines[j];
+      odd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
     }
   };
-  companion(rates, halfLength_, d1);
+  companion(rates, halfLength_, rateEven, rateOdd);
+  const bool bends = curvatures != nullptr;
+  if (bends) companion(curvatures, halfLength_ * halfLength_, bendEven, bendOdd);
+  d1.assign(static_cast<size_t>(degree) + 2, 0.0);
+  d2.assign(static_cast<size_t>(degree) + 2, 0.0);
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const Column& column = columns_[k];
+    const double* w = weights_.get() + column.offset;
+    double out[3];
+    if (k % 2 == 0) {
+      const double* v[3] = {even, rateEven.data(), bendEven.data()};
+      bends ? Dots<3>(w, v, column.terms, out) : Dots<2>(w, v, column.terms, out);
+    } else {
+      const double* v[3] = {odd, rateOdd.data(), bendOdd.data()};
+      bends ? Dots<3>(w, v, column.terms, out) : Dots<2>(w, v, column.terms, out);
+    }
+    coefficients[k] = out[0];
+    d1[k] = out[1];
+    if (bends) d2[k] = out[2];
+  }
   AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients);
-  if (curvatures == nullptr) return;
-  companion(curvatures, halfLength_ * halfLength_, d2);
+  if (!bends) return;
   d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
   AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
   AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients);

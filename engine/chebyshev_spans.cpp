@@ -15,7 +15,7 @@ ChebyshevShape ChebyshevShapeOf(int key) {
   switch (key) {
     case kVsopMercury: return {16, 20};
     case kVsopVenus: return {32, 20};
-    case kVsopEarth: return {32, 26};
+    case kVsopEarth: return {32, 26, 4};
     case kVsopMars: return {64, 28};
     case kVsopJupiter: return {128, 28};
     case kVsopSaturn: return {64, 20};
@@ -28,7 +28,7 @@ ChebyshevShape ChebyshevShapeOf(int key) {
   // Expanded over blocks of 128 days: about half the cost a day of 32 days.
   if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48, 4};
   // The nutation series: shortest periods 4.7 days.
-  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60};
+  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60, 4};
   return {};
 }
 

@@ -246,7 +246,9 @@ NutationExpansion MakeExpansion(int32_t model) {
   }
   // Each term's coefficients left out below 5e-17 rad: below 1e-13 rad if all 1365 terms
   // of IAU 2000A added up.
-  const double length = ChebyshevShapeOf(kChebyshevNutation + model).days / kDaysPerCentury;
+  // Expanded over the blocks of spans the fits are made from.
+  const ChebyshevShape shape = ChebyshevShapeOf(kChebyshevNutation + model);
+  const double length = shape.days * shape.spansPerBlock / kDaysPerCentury;
   e.Prepare(0.5 * length, 5e-17 / SumUnit(model));
   return e;
 }

@@ -1,5 +1,5 @@
-// The nutation series expanded over the spans of their fits, against the series summed at
-// each epoch: every model with series, spans across -3000 to +3000 years.
+// The nutation series expanded over the blocks of spans of their fits, against the series
+// summed at each epoch: every model with series, blocks across -3000 to +3000 years.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +17,16 @@ namespace {
 constexpr double kDaysPerCentury = 36525.0;
 
 double SpanLength(int32_t model) { return ChebyshevShapeOf(kChebyshevNutation + model).days / kDaysPerCentury; }
+int SpansPerBlock(int32_t model) { return ChebyshevShapeOf(kChebyshevNutation + model).spansPerBlock; }
+// The series are expanded over blocks of spans.
+double BlockLength(int32_t model) { return SpanLength(model) * SpansPerBlock(model); }
 
-// Spans spread over the range, with the span of J2000 and its neighbour.
-std::vector<double> SpanStarts(int32_t model) {
-  const double length = SpanLength(model);
-  std::vector<double> starts = {0.0, -length};
-  for (int i = 0; i <= 16; ++i) starts.push_back(std::floor((-30.0 + 60.0 * i / 16.0 + 0.0137 * i) / length) * length);
-  return starts;
+// Blocks spread over the range, with the block of J2000 and its neighbour (their indices).
+std::vector<int64_t> Blocks(int32_t model) {
+  std::vector<int64_t> blocks = {0, -1};
+  for (int i = 0; i <= 16; ++i)
+    blocks.push_back(static_cast<int64_t>(std::floor((-30.0 + 60.0 * i / 16.0 + 0.0137 * i) / BlockLength(model))));
+  return blocks;
 }
 
 // The fit's nodes (Chebyshev points of the first kind), the ends and the middle.
@@ -37,8 +40,9 @@ std::vector<double> NodesAndEnds(double start, double length, int degree) {
 TEST(NutationExpansion, GivesTheSeriesAtTheNodesAndEndsOfSpansAcrossTheRange) {
   for (int32_t model = 2; model <= 6; ++model) {
     SCOPED_TRACE(model);
-    const double length = SpanLength(model);
-    for (double start : SpanStarts(model)) {
+    const double length = BlockLength(model);
+    for (int64_t block : Blocks(model)) {
+      const double start = static_cast<double>(block) * length;
       const std::vector<double> t = NodesAndEnds(start, length, ChebyshevShapeOf(kChebyshevNutation + model).degree);
       std::vector<NutationAngles> expanded(t.size());
       ASSERT_TRUE(NutationSumsExpanded(model, start, length, t.data(), static_cast<int>(t.size()), expanded.data()));
@@ -58,8 +62,9 @@ TEST(NutationExpansion, FitsFromTheExpansionsStayWithinTheBoundEverywhereInTheSp
   for (int32_t model = 2; model <= 6; ++model) {
     SCOPED_TRACE(model);
     const double length = SpanLength(model);
+    const int spans = SpansPerBlock(model);
     const int degree = ChebyshevShapeOf(kChebyshevNutation + model).degree;
-    for (double start : SpanStarts(model)) {
+    for (int64_t block : Blocks(model)) {
       const auto expanded = [model](double s, double l, const double* t, int n, double* v) {
         std::vector<NutationAngles> a(static_cast<size_t>(n));
         if (!NutationSumsExpanded(model, s, l, t, n, a.data())) return false;
@@ -70,22 +75,25 @@ TEST(NutationExpansion, FitsFromTheExpansionsStayWithinTheBoundEverywhereInTheSp
         }
         return true;
       };
-      ChebyshevFit fit;
-      ASSERT_TRUE(fit.FitAtNodes(start, length, degree, 3, expanded));
-      for (int i = 0; i <= 64; ++i) {
-        const double T = start + length * (i + 0.29 * (i % 5) / 5.0) / 64.0;
-        const NutationAngles direct = NutationSums(model, std::min(T, start + length));
-        double v[3];
-        fit.Evaluate(std::min(T, start + length), v);
-        EXPECT_LE(std::fabs(v[0] - direct.longitude), 1e-12) << "T = " << T;
-        EXPECT_LE(std::fabs(v[1] - direct.obliquity), 1e-12) << "T = " << T;
+      std::vector<ChebyshevFit> fits(static_cast<size_t>(spans));
+      ASSERT_TRUE(ChebyshevFit::FitSpansAtNodes(block * spans, spans, length, degree, 3, expanded, fits.data()));
+      for (const ChebyshevFit& fit : fits) {
+        const double start = fit.Start();
+        for (int i = 0; i <= 64; ++i) {
+          const double T = start + length * (i + 0.29 * (i % 5) / 5.0) / 64.0;
+          const NutationAngles direct = NutationSums(model, std::min(T, start + length));
+          double v[3];
+          fit.Evaluate(std::min(T, start + length), v);
+          EXPECT_LE(std::fabs(v[0] - direct.longitude), 1e-12) << "T = " << T;
+          EXPECT_LE(std::fabs(v[1] - direct.obliquity), 1e-12) << "T = " << T;
+        }
       }
     }
   }
 }
 
 TEST(NutationExpansion, DependsOnTheSpanAloneWhateverCameBeforeAndWhicheverThread) {
-  const double length = SpanLength(6);
+  const double length = BlockLength(6);
   const std::vector<double> t = NodesAndEnds(7 * length, length, 60);
   const int n = static_cast<int>(t.size());
   std::vector<NutationAngles> first(t.size()), again(t.size()), other(t.size()), elsewhere(t.size());

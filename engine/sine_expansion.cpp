@@ -1,6 +1,7 @@
 #include "engine/sine_expansion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/cosine_sine.h"
@@ -172,53 +173,108 @@ double Dot(const double* w, const double* v, size_t n) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// The dot products of w with two or three vectors at once, w read once for all (the
-// grouped series' companions take the same weights as the series). Written out so that the
-// sums stay in registers.
+// The coefficients are dot products of the columns of weights with the sines or cosines of
+// the terms' phases (and, for a grouped series, with its companions). Columns of one parity
+// take the same vectors: summed side by side, four columns (three with three vectors) at a
+// time, each value of a vector is loaded once for all of them. The terms are sorted by
+// degree, so the columns of a group share their first terms: each stretch of terms is summed
+// for the columns that have it.
 #ifdef ORBITANE_HAS_X86_VECTORS
-__attribute__((target("avx2,fma"))) double SumLanes(__m256d a, __m256d b) {
-  alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, _mm256_add_pd(a, b));
-  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-}
-
-template <int kVectors>
-__attribute__((target("avx2,fma"))) void DotsAvx2(const double* w, const double* const* v, size_t n, double* out) {
-  static_assert(kVectors == 2 || kVectors == 3);
-  const double* v0 = v[0];
-  const double* v1 = v[1];
-  const double* v2 = kVectors == 3 ? v[2] : v[1];
-  __m256d a0 = _mm256_setzero_pd(), b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256d w0 = _mm256_loadu_pd(w + i), w1 = _mm256_loadu_pd(w + i + 4);
-    a0 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v0 + i), a0);
-    b0 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v0 + i + 4), b0);
-    a1 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v1 + i), a1);
-    b1 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v1 + i + 4), b1);
-    if constexpr (kVectors == 3) {
-      a2 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(v2 + i), a2);
-      b2 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(v2 + i + 4), b2);
+template <int kColumns, int kVectors, int kUnroll>
+__attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, const double* const* v,
+                                                        size_t begin, size_t end,
+                                                        double (*out)[SineSeriesExpansion::kMostVectors]) {
+  __m256d acc[kUnroll][kColumns][kVectors];
+#pragma GCC unroll 16
+  for (int u = 0; u < kUnroll; ++u)
+#pragma GCC unroll 16
+    for (int c = 0; c < kColumns; ++c)
+#pragma GCC unroll 16
+      for (int j = 0; j < kVectors; ++j) acc[u][c][j] = _mm256_setzero_pd();
+  size_t i = begin;
+  for (; i + 4 * kUnroll <= end; i += 4 * kUnroll) {
+#pragma GCC unroll 16
+    for (int u = 0; u < kUnroll; ++u) {
+      __m256d x[kVectors];
+#pragma GCC unroll 16
+      for (int j = 0; j < kVectors; ++j) x[j] = _mm256_loadu_pd(v[j] + i + 4 * u);
+#pragma GCC unroll 16
+      for (int c = 0; c < kColumns; ++c) {
+        const __m256d weight = _mm256_loadu_pd(w[c] + i + 4 * u);
+#pragma GCC unroll 16
+        for (int j = 0; j < kVectors; ++j) acc[u][c][j] = _mm256_fmadd_pd(weight, x[j], acc[u][c][j]);
+      }
     }
   }
-  double s0 = SumLanes(a0, b0), s1 = SumLanes(a1, b1), s2 = SumLanes(a2, b2);
-  for (; i < n; ++i) {
-    s0 += w[i] * v0[i];
-    s1 += w[i] * v1[i];
-    if constexpr (kVectors == 3) s2 += w[i] * v2[i];
-  }
-  out[0] = s0;
-  out[1] = s1;
-  if constexpr (kVectors == 3) out[2] = s2;
+#pragma GCC unroll 16
+  for (int c = 0; c < kColumns; ++c)
+#pragma GCC unroll 16
+    for (int j = 0; j < kVectors; ++j) {
+      __m256d sum = acc[0][c][j];
+#pragma GCC unroll 16
+      for (int u = 1; u < kUnroll; ++u) sum = _mm256_add_pd(sum, acc[u][c][j]);
+      alignas(32) double lanes[4];
+      _mm256_store_pd(lanes, sum);
+      double total = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+      for (size_t k = i; k < end; ++k) total += w[c][k] * v[j][k];
+      out[c][j] += total;
+    }
 }
 #endif
 
-template <int kVectors>
-void Dots(const double* w, const double* const* v, size_t n, double* out) {
+template <int kColumns, int kVectors>
+void ColumnSums(const double* const* w, const double* const* v, size_t begin, size_t end,
+                double (*out)[SineSeriesExpansion::kMostVectors]) {
 #ifdef ORBITANE_HAS_X86_VECTORS
-  if (HasAvx2Fma()) return DotsAvx2<kVectors>(w, v, n, out);
+  if (HasAvx2Fma()) {
+    // At least eight sums side by side, so that no chain of additions waits on its last step.
+    constexpr int kUnroll = kColumns * kVectors >= 8 ? 1 : 2;
+    return ColumnSumsAvx2<kColumns, kVectors, kUnroll>(w, v, begin, end, out);
+  }
 #endif
-  for (int j = 0; j < kVectors; ++j) out[j] = Dot(w, v[j], n);
+  for (int c = 0; c < kColumns; ++c)
+    for (int j = 0; j < kVectors; ++j) out[c][j] += Dot(w[c] + begin, v[j] + begin, end - begin);
+}
+
+// Every column's sums with its parity's vectors (vectors[parity][j], j < kVectors) into
+// out[k][j].
+template <int kVectors>
+void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, const double* weights,
+                   const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
+                   double (*out)[SineSeriesExpansion::kMostVectors]) {
+  constexpr int kGroup = kVectors == 3 ? 3 : 4;  // columns side by side (within the registers)
+  for (size_t k = 0; k < columns.size(); ++k)
+    for (int j = 0; j < kVectors; ++j) out[k][j] = 0.0;
+  for (size_t parity = 0; parity < 2; ++parity) {
+    const double* const* v = vectors[parity];
+    for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {
+      // The group's columns, first, first + 2, ...: column c has the first terms[c] terms.
+      int count = 0;
+      const double* w[kGroup];
+      size_t terms[kGroup + 1];
+      for (size_t k = first; k < columns.size() && count < kGroup; k += 2, ++count) {
+        w[count] = weights + columns[k].offset;
+        terms[count] = columns[k].terms;
+      }
+      terms[count] = 0;
+      double (*o)[SineSeriesExpansion::kMostVectors] = out + first;
+      // Columns 2 apart in out: a stretch of terms is summed into consecutive rows of a
+      // scratch, then added to the columns' rows.
+      double sums[kGroup][SineSeriesExpansion::kMostVectors] = {};
+      for (int have = count; have >= 1; --have) {
+        const size_t begin = terms[have], end = terms[have - 1];
+        if (begin >= end) continue;
+        switch (have) {
+          case 1: ColumnSums<1, kVectors>(w, v, begin, end, sums); break;
+          case 2: ColumnSums<2, kVectors>(w, v, begin, end, sums); break;
+          case 3: ColumnSums<3, kVectors>(w, v, begin, end, sums); break;
+          default: ColumnSums<kGroup == 4 ? 4 : 3, kVectors>(w, v, begin, end, sums); break;
+        }
+      }
+      for (int c = 0; c < count; ++c)
+        for (int j = 0; j < kVectors; ++j) o[2 * c][j] = sums[c][j];
+    }
+  }
 }
 
 }  // namespace
@@ -245,11 +301,13 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   // the other function.
   const double* even = cosine_ ? cosines.data() : sines.data();
   const double* odd = cosine_ ? sines.data() : cosines.data();
+  thread_local std::vector<std::array<double, kMostVectors>> sums;
+  sums.resize(columns_.size());
+  auto* out = reinterpret_cast<double (*)[kMostVectors]>(sums.data());
   if (!grouped) {
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const Column& column = columns_[k];
-      coefficients[k] = Dot(weights_.get() + column.offset, k % 2 == 0 ? even : odd, column.terms);
-    }
+    const double* const vectors[2][kMostVectors] = {{even}, {odd}};
+    AllColumnSums<1>(columns_, weights_.get(), vectors, out);
+    for (size_t k = 0; k < columns_.size(); ++k) coefficients[k] = sums[k][0];
     return;
   }
   // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
@@ -271,22 +329,18 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   companion(rates, halfLength_, rateEven, rateOdd);
   const bool bends = curvatures != nullptr;
   if (bends) companion(curvatures, halfLength_ * halfLength_, bendEven, bendOdd);
+  const double* const vectors[2][kMostVectors] = {{even, rateEven.data(), bendEven.data()},
+                                                  {odd, rateOdd.data(), bendOdd.data()}};
+  if (bends)
+    AllColumnSums<3>(columns_, weights_.get(), vectors, out);
+  else
+    AllColumnSums<2>(columns_, weights_.get(), vectors, out);
   d1.assign(static_cast<size_t>(degree) + 2, 0.0);
   d2.assign(static_cast<size_t>(degree) + 2, 0.0);
   for (size_t k = 0; k < columns_.size(); ++k) {
-    const Column& column = columns_[k];
-    const double* w = weights_.get() + column.offset;
-    double out[3];
-    if (k % 2 == 0) {
-      const double* v[3] = {even, rateEven.data(), bendEven.data()};
-      bends ? Dots<3>(w, v, column.terms, out) : Dots<2>(w, v, column.terms, out);
-    } else {
-      const double* v[3] = {odd, rateOdd.data(), bendOdd.data()};
-      bends ? Dots<3>(w, v, column.terms, out) : Dots<2>(w, v, column.terms, out);
-    }
-    coefficients[k] = out[0];
-    d1[k] = out[1];
-    if (bends) d2[k] = out[2];
+    coefficients[k] = sums[k][0];
+    d1[k] = sums[k][1];
+    if (bends) d2[k] = sums[k][2];
   }
   AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients);
   if (!bends) return;

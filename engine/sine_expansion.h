@@ -52,6 +52,13 @@ class SineSeriesExpansion {
   int Coefficients() const { return Degree() + 3; }
 
   static constexpr int kMostDegree = 400;
+  // A series and its companions (engine/sine_expansion.cpp).
+  static constexpr int kMostVectors = 3;
+
+  struct Column {
+    size_t offset = 0;  // into weights_
+    size_t terms = 0;   // the first `terms` terms have a weight for this degree
+  };
 
  private:
   bool prepared_ = false;
@@ -63,10 +70,6 @@ class SineSeriesExpansion {
   std::vector<double> phase_;
   std::vector<double> frequency_;
   std::vector<int32_t> group_;
-  struct Column {
-    size_t offset = 0;  // into weights_
-    size_t terms = 0;   // the first `terms` terms have a weight for this degree
-  };
   std::vector<Column> columns_;
   std::unique_ptr<double[]> weights_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/chebyshev_fit.h"
+
 namespace orbitane {
 
 namespace {
@@ -24,33 +26,6 @@ void SlowParts(const double* const* k, const double* a, const double* b, size_t 
       offsets[j + l] = o[l];
       rates[j + l] = r[l];
     }
-  }
-}
-
-constexpr int kEpochBlock = 8;
-
-// The Chebyshev series psi and eps (`size` coefficients each) over [centre - r, centre + r]
-// at count <= kEpochBlock epochs t, into values (psi, eps, 0 for each).
-void ClenshawBlock(const double* psi, const double* eps, size_t size, double centre, double r, const double* t,
-                   int count, double* values) {
-  double twoX[kEpochBlock] = {}, p1[kEpochBlock] = {}, p2[kEpochBlock] = {}, e1[kEpochBlock] = {},
-         e2[kEpochBlock] = {};
-  for (int j = 0; j < count; ++j) twoX[j] = 2.0 * std::clamp((t[j] - centre) / r, -1.0, 1.0);
-  for (size_t k = size; k-- > 1;) {
-    const double cp = psi[k], ce = eps[k];
-    for (int j = 0; j < kEpochBlock; ++j) {
-      const double p = twoX[j] * p1[j] - p2[j] + cp;
-      const double e = twoX[j] * e1[j] - e2[j] + ce;
-      p2[j] = p1[j];
-      p1[j] = p;
-      e2[j] = e1[j];
-      e1[j] = e;
-    }
-  }
-  for (int j = 0; j < count; ++j) {
-    values[3 * j] = psi[0] + 0.5 * twoX[j] * p1[j] - p2[j];
-    values[3 * j + 1] = eps[0] + 0.5 * twoX[j] * e1[j] - e2[j];
-    values[3 * j + 2] = 0;
   }
 }
 
@@ -145,10 +120,11 @@ bool NutationExpansion::AtNodes(double start, double length, const double* t, in
   const size_t degrees = std::max(psi.size(), eps.size());
   psi.resize(degrees, 0.0);
   eps.resize(degrees, 0.0);
-  // Clenshaw's recurrence for both series, a few epochs at a time side by side.
-  for (int j = 0; j < count; j += kEpochBlock)
-    ClenshawBlock(psi.data(), eps.data(), degrees, centre, halfLength, t + j, std::min(kEpochBlock, count - j),
-                  values + 3 * static_cast<size_t>(j));
+  // Both series (and a third of zeros: the values come in threes) at the epochs.
+  const std::vector<double> series[3] = {psi, eps, {0.0}};
+  ChebyshevFit fit;
+  if (!fit.Assign(centre - halfLength, 2.0 * halfLength, 3, series)) return false;
+  fit.EvaluateMany(t, count, values);
   return true;
 }
 

@@ -60,32 +60,41 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
   };
   // Kept by the thread from one preparation to the next: their memory is touched once.
   thread_local std::vector<Term> terms;
-  thread_local std::vector<double> bessel;  // each term's J_0 .. J_degree(|b|)
+  thread_local LargeBuffer bessel;  // each term's J_0 .. J_degree(|b|)
+  thread_local size_t besselRoom = 0;
   terms.clear();
   terms.reserve(series.Size());
-  // Room for about 24 values a term, grown when a term needs more: each term's values are
-  // written over what is there.
-  if (bessel.size() < series.Size() * 24) bessel.resize(series.Size() * 24);
-  size_t used = 0;
+  // Coefficients are at most 2 |A| |J_n(b)| <= 2 |A| (b/2)^n / n!: that bound gives the
+  // highest degree to compute for each term (the values themselves then the last one to
+  // keep), and the room the values need.
+  size_t room = 0;
   for (size_t i = 0; i < series.Size(); ++i) {
     if (amplitude[i] == 0.0) continue;
     const double b = std::fabs(frequency[i] * halfLength);
-    // Coefficients are at most 2 |A| |J_n(b)| <= 2 |A| (b/2)^n / n!: that bound gives the
-    // highest degree to compute, the values themselves the last one to keep.
     int top = 0;
     for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
       bound *= 0.5 * b / (top + 1);
     if (top > kMostDegree) return false;
+    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, top, 0});
+    room += static_cast<size_t>(top) + 1;
+  }
+  if (besselRoom < room) {
+    // Not kept: every value is written before it is read.
+    bessel = AllocateLargeBuffer(room);
+    if (!bessel) {
+      besselRoom = 0;
+      return false;
+    }
+    besselRoom = room;
+  }
+  size_t used = 0;
+  for (Term& t : terms) {
     // Computed in place after the kept values, then cut to the degree kept.
-    const size_t offset = used;
-    if (bessel.size() < offset + static_cast<size_t>(top) + 1)
-      bessel.resize(std::max(2 * bessel.size(), offset + static_cast<size_t>(top) + 1));
-    double* jn = bessel.data() + offset;
-    BesselJ(b, top, jn);
-    int degree = top;
-    while (degree > 0 && 2.0 * std::fabs(amplitude[i] * jn[degree]) < tolerance) --degree;
-    used = offset + static_cast<size_t>(degree) + 1;
-    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, degree, offset});
+    double* jn = bessel.get() + used;
+    BesselJ(std::fabs(t.frequency * halfLength), t.degree, jn);
+    while (t.degree > 0 && 2.0 * std::fabs(t.amplitude * jn[t.degree]) < tolerance) --t.degree;
+    t.besselOffset = used;
+    used += static_cast<size_t>(t.degree) + 1;
   }
   // The terms by degree, highest first (a stable counting sort), and the place of each
   // column: the first `terms` terms have a weight for degree n.
@@ -108,7 +117,8 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     offset += atLeast[static_cast<size_t>(n)];
   }
   // Every place is written below (each column holds one weight for each of its terms).
-  weights_.reset(new double[std::max<size_t>(offset, 1)]);
+  weights_ = AllocateLargeBuffer(offset);
+  if (!weights_) return false;
 
   cosine_ = series.IsCosine();
   grouped_ = series.IsGrouped();
@@ -126,7 +136,7 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     phase_[rank] = t.phase;
     frequency_[rank] = t.frequency;
     if (grouped_) group_[rank] = t.group;
-    const double* jn = bessel.data() + t.besselOffset;
+    const double* jn = bessel.get() + t.besselOffset;
     for (int n = 0; n <= t.degree; ++n) {
       const double sign = n % 2 == 1 && t.frequency < 0 ? -1.0 : 1.0;
       weights_[columns_[static_cast<size_t>(n)].offset + rank] = scale[n] * sign * t.amplitude * jn[n];

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/large_buffer.h"
 #include "engine/sine_series.h"
 
 namespace orbitane {
@@ -71,7 +72,7 @@ class SineSeriesExpansion {
   std::vector<double> frequency_;
   std::vector<int32_t> group_;
   std::vector<Column> columns_;
-  std::unique_ptr<double[]> weights_;
+  LargeBuffer weights_;
 };
 
 // out += (a + b x) series, for Chebyshev series over [-1, 1] (x T0 = T1, x Tk = (Tk+1 +

@@ -3,6 +3,8 @@
 // (35 901 terms, fit to DE405).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/elp_mpp02_theory.h"
 #include "engine/elp_theory.h"
 
@@ -89,3 +91,46 @@ void BM_ElpMpp02Distance(benchmark::State& state) {
 BENCHMARK(BM_ElpMpp02Distance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One block of an interpolated run: the series expanded over 128 days (four spans of 32 days,
+// engine/chebyshev_spans.h), then the positions at the four fits' 49 points each. The blocks
+// follow one another, as in a daily run.
+template <typename Evaluate>
+void BlockOf(benchmark::State& state, Evaluate evaluate) {
+  constexpr int kSpans = 4, kPoints = 49;
+  constexpr double kSpan = 32.0 / 36525.0;
+  double t[kSpans * kPoints], xyz[3 * kSpans * kPoints];
+  double start = 0.1;
+  for (auto _ : state) {
+    for (int s = 0; s < kSpans; ++s)
+      for (int i = 0; i < kPoints; ++i)
+        t[s * kPoints + i] = start + kSpan * (s + 0.5 * (1.0 - std::cos(M_PI * (i + 0.5) / kPoints)));
+    benchmark::DoNotOptimize(evaluate(start, kSpans * kSpan, t, kSpans * kPoints, xyz));
+    benchmark::DoNotOptimize(xyz);
+    start += kSpans * kSpan;
+  }
+}
+
+void BM_ElpBlock(benchmark::State& state) {
+  orbitane::ElpTheory& elp = Elp();
+  if (!elp.loaded()) {
+    state.SkipWithError("Elp2000.dat introuvable dans " ORBITANE_DATA_DIR);
+    return;
+  }
+  BlockOf(state, [&](double start, double length, const double* t, int count, double* xyz) {
+    return elp.EvaluateElpInSpan(false, start, length, t, count, xyz);
+  });
+}
+BENCHMARK(BM_ElpBlock)->Unit(benchmark::kMicrosecond);
+
+void BM_ElpMpp02Block(benchmark::State& state) {
+  orbitane::ElpMpp02Theory& theory = ElpMpp02();
+  if (!theory.loaded()) {
+    state.SkipWithError("ElpMpp02.dat introuvable dans " ORBITANE_DATA_DIR);
+    return;
+  }
+  BlockOf(state, [&](double start, double length, const double* t, int count, double* xyz) {
+    return theory.EvaluateInSpan(orbitane::ElpMpp02Fit::De405, false, start, length, t, count, xyz);
+  });
+}
+BENCHMARK(BM_ElpMpp02Block)->Unit(benchmark::kMicrosecond);

@@ -227,7 +227,14 @@ TEST(PhenomenaRun, InterpolatedTheoriesFindTheSameEvents) {
     for (size_t i = 0; i < a.events.size(); ++i) {
       EXPECT_EQ(a.events[i].kind, b.events[i].kind) << i;
       EXPECT_TRUE(a.events[i].body == b.events[i].body && a.events[i].other == b.events[i].other) << i;
-      EXPECT_NEAR(a.events[i].t * 36525 * 86400, b.events[i].t * 36525 * 86400, 0.01) << i;
+      // A station is the extremum of a longitude whose rate changes slowest of all events
+      // (Neptune's by 1.2e-15 rad/s^2): the 1e-11 rad the interpolated positions may stray,
+      // varying over a day or two, may move it by a tenth of a second. Every other instant
+      // is a crossing at a good angle, within 0.01 s.
+      const bool station = a.events[i].kind == PhenomenonKind::RetrogradeStation ||
+                           a.events[i].kind == PhenomenonKind::DirectStation;
+      EXPECT_NEAR(a.events[i].t * 36525 * 86400, b.events[i].t * 36525 * 86400, station ? 0.1 : 0.01)
+          << i << " kind " << static_cast<int>(a.events[i].kind) << " body " << a.events[i].body.id;
       if (std::isnan(b.events[i].value)) {  // a kind without a value
         EXPECT_TRUE(std::isnan(a.events[i].value)) << i;
       } else {

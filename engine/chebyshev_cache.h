@@ -35,16 +35,17 @@ struct InterpolationChoice {
 
 // What pays for a run of `epochs` epochs stepDays apart (and whose rows search for events
 // around each epoch, with many positions a day). The fits come from the series expanded
-// over the span (engine/sine_expansion.h), a few complete evaluations a span (Pluto's from
-// its 25 evaluations a span of 256 days): the planets' pay with an epoch every few days (an
-// Earth span of 32 days costs about five).
-// The nutation's costs about 0.6 evaluation a day (IAU 2000A, its series expanded over each
-// span of 32 days: 18 evaluations a span), so it pays with an epoch a day or more often
-// once a run covers a few spans (100 epochs), with several epochs a day, and with events
-// (many positions around each epoch) up to a week apart. The Moon's costs about a quarter
-// evaluation a day (its series expanded over each span), once the expansions are
-// made (as long as 400 evaluations, once a session): with an epoch every day or two, a run
-// of a thousand epochs pays for them. The choice changes the speed only.
+// over the span or block of spans (engine/sine_expansion.h, engine/chebyshev_spans.h), a
+// few complete evaluations a span (Pluto's from its 25 evaluations a span of 256 days): the
+// planets' pay with an epoch every few days.
+// The nutation's costs less than half an evaluation a day (IAU 2000A, its series expanded
+// over blocks of 128 days), so it pays with an epoch a day or more often once a run covers
+// a few spans (100 epochs), with several epochs a day, and with events (many positions
+// around each epoch) up to a week apart. The Moon's costs about a seventh of an evaluation a
+// day (ELP/MPP02 a fifth; its series expanded over blocks of 128 days), once the expansions
+// are made (as long as about 1000 evaluations, once a session): with an epoch every day or
+// two, a run of a thousand epochs pays for them, and every later run of the session gains.
+// The choice changes the speed only.
 InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs);
 
 // Sets the choice of the current thread for its lifetime; the previous one comes back after.

@@ -1,7 +1,8 @@
 // The span and degree of the Chebyshev fit of each interpolated theory.
 //
 // Spans are fixed intervals of TDB counted from J2000.0 (span k covers
-// [k L, (k + 1) L]), so a fit depends only on its theory and its index, never on the run
+// [k L, (k + 1) L]), and so are the blocks of spans fitted together (block m covers spans
+// m B to m B + B - 1), so a fit depends only on its theory and its index, never on the run
 // that first asked for it. Each span and degree was chosen from the fastest periods of the
 // theory's own series so that an interpolated position stays within 1e-11 rad in direction
 // and 1e-11 relative in distance of the complete series, geocentric as well as

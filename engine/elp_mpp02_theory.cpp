@@ -406,7 +406,8 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, Chebyshe
   const double centre = start + halfLength;
   const size_t groups = s.higher[0].size();
   GroupOffsets(s, centre, groups);
-  std::vector<double> rates(groups);
+  thread_local std::vector<double> rates;  // kept by the thread: not zeroed for each block
+  if (rates.size() < groups) rates.resize(groups);
   for (size_t g = 0; g < groups; ++g)
     rates[g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
   std::vector<double> coefficients[3][4];

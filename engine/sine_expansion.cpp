@@ -297,12 +297,17 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   if (n == 0) return;
   // The sine and cosine of every term's phase at the centre, taken by each coefficient.
   thread_local std::vector<double> phases, cosines, sines, rateEven, rateOdd, bendEven, bendOdd, d1, d2, d2x;
-  cosines.resize(n);
-  sines.resize(n);
+  // Grown, never shrunk: the series of a theory take turns, and a vector shrunk then grown
+  // again would be zeroed each time (every value is written before it is read).
+  auto room = [n](std::vector<double>& v) {
+    if (v.size() < n) v.resize(n);
+  };
+  room(cosines);
+  room(sines);
   const double* phase = phase_.data();
   const bool grouped = grouped_ && offsets != nullptr && rates != nullptr;
   if (grouped) {
-    phases.resize(n);
+    room(phases);
     for (size_t j = 0; j < n; ++j) phases[j] = phase_[j] + offsets[group_[j]];
     phase = phases.data();
   }
@@ -328,8 +333,8 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
   const int degree = Degree();
   auto companion = [&](const double* perGroup, double scale, std::vector<double>& even, std::vector<double>& odd) {
-    even.resize(n);
-    odd.resize(n);
+    room(even);
+    room(odd);
     for (size_t j = 0; j < n; ++j) {
       const double f = perGroup[group_[j]] * scale;
       even[j] = cosine_ ? -f * sines[j] : f * cosines[j];

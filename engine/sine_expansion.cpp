@@ -148,29 +148,8 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
 
 namespace {
 
-#ifdef ORBITANE_HAS_X86_VECTORS
-__attribute__((target("avx2,fma"))) double DotAvx2(const double* w, const double* v, size_t n) {
-  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd(), s2 = _mm256_setzero_pd(), s3 = _mm256_setzero_pd();
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i), _mm256_loadu_pd(v + i), s0);
-    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 4), _mm256_loadu_pd(v + i + 4), s1);
-    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 8), _mm256_loadu_pd(v + i + 8), s2);
-    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i + 12), _mm256_loadu_pd(v + i + 12), s3);
-  }
-  for (; i + 4 <= n; i += 4) s0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + i), _mm256_loadu_pd(v + i), s0);
-  alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, _mm256_add_pd(_mm256_add_pd(s0, s1), _mm256_add_pd(s2, s3)));
-  double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-  for (; i < n; ++i) sum += w[i] * v[i];
-  return sum;
-}
-#endif
-
+// The plain dot product, for processors without AVX2 (four sums side by side).
 double Dot(const double* w, const double* v, size_t n) {
-#ifdef ORBITANE_HAS_X86_VECTORS
-  if (HasAvx2Fma()) return DotAvx2(w, v, n);
-#endif
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {

@@ -172,7 +172,7 @@ double Dot(const double* w, const double* v, size_t n) {
 template <int kColumns, int kVectors, int kUnroll>
 __attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, const double* const* v,
                                                         size_t begin, size_t end,
-                                                        double (*out)[SineSeriesExpansion::kMostVectors]) {
+                                                        std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   __m256d acc[kUnroll][kColumns][kVectors];
 #pragma GCC unroll 16
   for (int u = 0; u < kUnroll; ++u)
@@ -213,7 +213,7 @@ __attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, 
 
 template <int kColumns, int kVectors>
 void ColumnSums(const double* const* w, const double* const* v, size_t begin, size_t end,
-                double (*out)[SineSeriesExpansion::kMostVectors]) {
+                std::array<double, SineSeriesExpansion::kMostVectors>* out) {
 #ifdef ORBITANE_HAS_X86_VECTORS
   if (HasAvx2Fma()) {
     // At least eight sums side by side, so that no chain of additions waits on its last step.
@@ -230,10 +230,8 @@ void ColumnSums(const double* const* w, const double* const* v, size_t begin, si
 template <int kVectors>
 void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, const double* weights,
                    const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
-                   double (*out)[SineSeriesExpansion::kMostVectors]) {
+                   std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   constexpr int kGroup = kVectors == 3 ? 3 : 4;  // columns side by side (within the registers)
-  for (size_t k = 0; k < columns.size(); ++k)
-    for (int j = 0; j < kVectors; ++j) out[k][j] = 0.0;
   for (size_t parity = 0; parity < 2; ++parity) {
     const double* const* v = vectors[parity];
     for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {
@@ -246,10 +244,9 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
         terms[count] = columns[k].terms;
       }
       terms[count] = 0;
-      double (*o)[SineSeriesExpansion::kMostVectors] = out + first;
       // Columns 2 apart in out: a stretch of terms is summed into consecutive rows of a
-      // scratch, then added to the columns' rows.
-      double sums[kGroup][SineSeriesExpansion::kMostVectors] = {};
+      // scratch, then copied to the columns' rows (every column is in one group).
+      std::array<double, SineSeriesExpansion::kMostVectors> sums[kGroup] = {};
       for (int have = count; have >= 1; --have) {
         const size_t begin = terms[have], end = terms[have - 1];
         if (begin >= end) continue;
@@ -257,11 +254,11 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
           case 1: ColumnSums<1, kVectors>(w, v, begin, end, sums); break;
           case 2: ColumnSums<2, kVectors>(w, v, begin, end, sums); break;
           case 3: ColumnSums<3, kVectors>(w, v, begin, end, sums); break;
-          default: ColumnSums<kGroup == 4 ? 4 : 3, kVectors>(w, v, begin, end, sums); break;
+          default: ColumnSums<kGroup, kVectors>(w, v, begin, end, sums); break;
         }
       }
       for (int c = 0; c < count; ++c)
-        for (int j = 0; j < kVectors; ++j) o[2 * c][j] = sums[c][j];
+        for (int j = 0; j < kVectors; ++j) out[first + 2 * static_cast<size_t>(c)][j] = sums[c][j];
     }
   }
 }
@@ -297,7 +294,7 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
   const double* odd = cosine_ ? sines.data() : cosines.data();
   thread_local std::vector<std::array<double, kMostVectors>> sums;
   sums.resize(columns_.size());
-  auto* out = reinterpret_cast<double (*)[kMostVectors]>(sums.data());
+  std::array<double, kMostVectors>* out = sums.data();
   if (!grouped) {
     const double* const vectors[2][kMostVectors] = {{even}, {odd}};
     AllColumnSums<1>(columns_, weights_.get(), vectors, out);

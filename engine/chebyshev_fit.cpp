@@ -199,6 +199,19 @@ __attribute__((target("avx2,fma"))) void ClenshawFourAvx2(const double* c, int d
 }  // namespace
 #endif
 
+void ChebyshevFit::EvaluateMany(const ChebyshevFit* fits, int parts, const double* t, int count, double* values) {
+  int first = 0;
+  while (first < count) {
+    // The run of epochs that fall to one fit.
+    int part = 0;
+    while (part + 1 < parts && t[first] >= fits[part + 1].start_) ++part;
+    int end = first + 1;
+    while (end < count && (part + 1 == parts || t[end] < fits[part + 1].start_) && t[end] >= fits[part].start_) ++end;
+    fits[part].EvaluateMany(t + first, end - first, values + static_cast<size_t>(first) * fits[part].components_);
+    first = end;
+  }
+}
+
 void ChebyshevFit::EvaluateMany(const double* t, int count, double* values) const {
   int i = 0;
 #ifdef ORBITANE_HAS_X86_VECTORS

@@ -50,6 +50,9 @@ class ChebyshevFit {
   // The same at count epochs, values[components i ..] for t[i]: several epochs side by side
   // (for series of high degree evaluated at many points).
   void EvaluateMany(const double* t, int count, double* values) const;
+  // The same with fits[0 .. parts - 1] of consecutive equal spans, each epoch by the fit of
+  // its span (the epochs in order, as those of a block's fits are).
+  static void EvaluateMany(const ChebyshevFit* fits, int parts, const double* t, int count, double* values);
 
  private:
   // The coefficients from the values at the points (weights: cos(k angle_j) at [j n + k]).

@@ -24,9 +24,10 @@ ChebyshevShape ChebyshevShapeOf(int key) {
     case kChebyshevPluto: return {256, 24};
     default: break;
   }
-  // Both lunar theories, both frames: terms down to periods of a few days.
-  // Expanded over blocks of 128 days: about half the cost a day of 32 days.
-  if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48, 4};
+  // Both lunar theories, both frames: terms down to periods of a few days. Expanded over
+  // 128 days (about half the cost a day of 32 days), two such expansions a block made in
+  // one pass over the weights of the series.
+  if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48, 8};
   // The nutation series: shortest periods 4.7 days.
   if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60, 4};
   return {};

@@ -387,8 +387,9 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
   return true;
 }
 
-bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, ChebyshevFit& series) {
-  const double halfLength = 0.5 * length;
+bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int parts, ChebyshevFit* series) {
+  if (parts < 1 || parts > SineSeriesExpansion::kMostIntervals) return false;
+  const double halfLength = 0.5 * length / parts;
   if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
   // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
   // and 4e-5 m over the 33,000 terms even if they all added up.
@@ -403,34 +404,60 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, Chebyshe
     for (size_t power = 0; power < 4; ++power)
       if (!prepare(s.expansions[c][power], s.perturbations[c][power], c)) return false;
   }
-  const double centre = start + halfLength;
+  constexpr int kMost = SineSeriesExpansion::kMostIntervals;
+  double centres[kMost];
+  for (int i = 0; i < parts; ++i) centres[i] = start + (2 * i + 1) * halfLength;
   const size_t groups = s.higher[0].size();
-  GroupOffsets(s, centre, groups);
-  thread_local std::vector<double> rates;  // kept by the thread: not zeroed for each block
-  if (rates.size() < groups) rates.resize(groups);
-  for (size_t g = 0; g < groups; ++g)
-    rates[g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
-  std::vector<double> coefficients[3][4];
+  // Kept by the thread: not zeroed for each block.
+  thread_local std::vector<double> offsets[kMost], rates[kMost];
+  const double *offset[kMost], *rate[kMost], *none[kMost] = {};
+  for (int i = 0; i < parts; ++i) {
+    GroupOffsets(s, centres[i], groups);
+    if (offsets[i].size() < groups) offsets[i].resize(groups);
+    if (rates[i].size() < groups) rates[i].resize(groups);
+    std::copy(offsets_.begin(), offsets_.begin() + static_cast<std::ptrdiff_t>(groups), offsets[i].begin());
+    const double centre = centres[i];
+    for (size_t g = 0; g < groups; ++g)
+      rates[i][g] = centre * (2.0 * s.higher[0][g] + centre * (3.0 * s.higher[1][g] + centre * 4.0 * s.higher[2][g]));
+    offset[i] = offsets[i].data();
+    rate[i] = rates[i].data();
+  }
+  std::vector<double> coefficients[kMost][3][4];
+  double* out[kMost];
   for (size_t c = 0; c < 3; ++c)
     for (size_t power = 0; power < 4; ++power) {
       const SineSeriesExpansion& e = s.expansions[c][power];
-      coefficients[c][power].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[c][power].data(), offsets_.data(), rates.data());
+      for (int i = 0; i < parts; ++i) {
+        coefficients[i][c][power].resize(static_cast<size_t>(e.Coefficients()));
+        out[i] = coefficients[i][c][power].data();
+      }
+      e.Expand(parts, centres, out, offset, rate, none);
     }
   // The main problem joins the perturbations without a power of t.
-  thread_local std::vector<double> mainOffsets, mainRates, mainCurvatures, main;
-  std::vector<double> sums[3];
+  thread_local std::vector<double> mainOffsets[kMost], mainRates[kMost], mainCurvatures[kMost], main[kMost];
   for (size_t c = 0; c < 3; ++c) {
     const SineSeriesExpansion& e = s.mainExpansions[c];
-    s.mainLinear[c].PartsAt(centre, mainOffsets, mainRates, mainCurvatures);
-    main.resize(static_cast<size_t>(e.Coefficients()));
-    e.Expand(centre, main.data(), mainOffsets.data(), mainRates.data(), mainCurvatures.data());
-    std::vector<double>& sum = coefficients[c][0];
-    if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
-    for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
-    SumOverPowers(coefficients[c], 4, centre, halfLength, sums[c]);
+    const double *mainOffset[kMost], *mainRate[kMost], *mainCurvature[kMost];
+    for (int i = 0; i < parts; ++i) {
+      s.mainLinear[c].PartsAt(centres[i], mainOffsets[i], mainRates[i], mainCurvatures[i]);
+      mainOffset[i] = mainOffsets[i].data();
+      mainRate[i] = mainRates[i].data();
+      mainCurvature[i] = mainCurvatures[i].data();
+      main[i].resize(static_cast<size_t>(e.Coefficients()));
+      out[i] = main[i].data();
+    }
+    e.Expand(parts, centres, out, mainOffset, mainRate, mainCurvature);
+    for (int i = 0; i < parts; ++i) {
+      std::vector<double>& sum = coefficients[i][c][0];
+      if (sum.size() < main[i].size()) sum.resize(main[i].size(), 0.0);
+      for (size_t k = 0; k < main[i].size(); ++k) sum[k] += main[i][k];
+    }
   }
-  if (!series.Assign(start, length, 3, sums)) return false;
+  std::vector<double> sums[3];
+  for (int i = 0; i < parts; ++i) {
+    for (size_t c = 0; c < 3; ++c) SumOverPowers(coefficients[i][c], 4, centres[i], halfLength, sums[c]);
+    if (!series[i].Assign(centres[i] - halfLength, 2.0 * halfLength, 3, sums)) return false;
+  }
   return true;
 }
 
@@ -439,12 +466,15 @@ bool ElpMpp02Theory::EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, dou
   Sums& s = sums_[static_cast<size_t>(fit)];
   if (!s.built) return false;
   const Constants& c = s.constants;
-  ChebyshevFit series;
-  const bool expanded = ExpandSeries(s, start, length, series);
+  // Expansions over 128 days at most: a longer block is cut in two, both expanded in one
+  // pass over the weights (engine/sine_expansion.h).
+  ChebyshevFit series[SineSeriesExpansion::kMostIntervals];
+  const int parts = IntervalsFor(length, 128.0 / 36525.0);
+  const bool expanded = ExpandSeries(s, start, length, parts, series);
   thread_local std::vector<double> sums;
   if (expanded) {
     sums.resize(3 * static_cast<size_t>(count));
-    series.EvaluateMany(t, count, sums.data());
+    ChebyshevFit::EvaluateMany(series, parts, t, count, sums.data());
   }
   for (int i = 0; i < count; ++i) {
     const double ti = t[i];

@@ -121,9 +121,10 @@ class ElpMpp02Theory {
     double failedHalfLength = 0;
   };
   // The sums of the three coordinates (main problem and perturbations times their powers
-  // of t, as Coordinate sums them) over [start, start + length] as Chebyshev series; false
-  // when they cannot be expanded for that length.
-  bool ExpandSeries(Sums& s, double start, double length, ChebyshevFit& series);
+  // of t, as Coordinate sums them) over [start, start + length] as Chebyshev series, one
+  // for each of its `parts` equal intervals into series[0 .. parts - 1]; false when they
+  // cannot be expanded for intervals of that length.
+  bool ExpandSeries(Sums& s, double start, double length, int parts, ChebyshevFit* series);
   // The results from the longitude (W1 included), latitude and distance (m) at t; the
   // vector only unless spherical (the reduction of the longitude costs as much as the rest).
   void Finish(const Constants& c, bool raw, bool theoryFrame, double t, double lambda, double beta, double r,

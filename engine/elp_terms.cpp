@@ -116,8 +116,9 @@ void ElpTerms::Build(const uint8_t* file, const ElpTermConstants& k) {
   expansionFailed_ = false;
 }
 
-bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit& series) {
-  const double halfLength = 0.5 * length;
+bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit* series) {
+  if (parts < 1 || parts > SineSeriesExpansion::kMostIntervals) return false;
+  const double halfLength = 0.5 * length / parts;
   if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
   // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m.
@@ -133,27 +134,46 @@ bool ElpTerms::ExpandSeries(double start, double length, ChebyshevFit& series) {
     for (size_t power = 0; power < kPowers; ++power)
       if (!prepare(expansions_[c][power], perturbations_[c][power])) return false;
   }
-  const double centre = start + halfLength;
-  thread_local std::vector<double> offsets, rates, curvatures, main;
-  std::vector<double> coefficients[kCoordinates][kPowers];
+  constexpr int kMost = SineSeriesExpansion::kMostIntervals;
+  double centres[kMost];
+  for (int i = 0; i < parts; ++i) centres[i] = start + (2 * i + 1) * halfLength;
+  thread_local std::vector<double> offsets[kMost], rates[kMost], curvatures[kMost], main[kMost];
+  std::vector<double> coefficients[kMost][kCoordinates][kPowers];
   std::vector<double> sums[kCoordinates];
   for (size_t c = 0; c < kCoordinates; ++c) {
+    double* out[kMost];
+    const double* none[kMost] = {};
     for (size_t power = 0; power < kPowers; ++power) {
       const SineSeriesExpansion& e = expansions_[c][power];
-      coefficients[c][power].resize(static_cast<size_t>(e.Coefficients()));
-      e.Expand(centre, coefficients[c][power].data());
+      for (int i = 0; i < parts; ++i) {
+        coefficients[i][c][power].resize(static_cast<size_t>(e.Coefficients()));
+        out[i] = coefficients[i][c][power].data();
+      }
+      e.Expand(parts, centres, out, none, none, none);
     }
     // The main problem joins the perturbations without a power of t.
     const SineSeriesExpansion& e = mainExpansions_[c];
-    mainLinear_[c].PartsAt(centre, offsets, rates, curvatures);
-    main.resize(static_cast<size_t>(e.Coefficients()));
-    e.Expand(centre, main.data(), offsets.data(), rates.data(), curvatures.data());
-    std::vector<double>& sum = coefficients[c][0];
-    if (sum.size() < main.size()) sum.resize(main.size(), 0.0);
-    for (size_t k = 0; k < main.size(); ++k) sum[k] += main[k];
-    SumOverPowers(coefficients[c], kPowers, centre, halfLength, sums[c]);
+    const double *offset[kMost], *rate[kMost], *curvature[kMost];
+    for (int i = 0; i < parts; ++i) {
+      mainLinear_[c].PartsAt(centres[i], offsets[i], rates[i], curvatures[i]);
+      offset[i] = offsets[i].data();
+      rate[i] = rates[i].data();
+      curvature[i] = curvatures[i].data();
+      main[i].resize(static_cast<size_t>(e.Coefficients()));
+      out[i] = main[i].data();
+    }
+    e.Expand(parts, centres, out, offset, rate, curvature);
+    for (int i = 0; i < parts; ++i) {
+      std::vector<double>& sum = coefficients[i][c][0];
+      if (sum.size() < main[i].size()) sum.resize(main[i].size(), 0.0);
+      for (size_t k = 0; k < main[i].size(); ++k) sum[k] += main[i][k];
+    }
   }
-  if (!series.Assign(start, length, kCoordinates, sums)) return false;
+  for (int i = 0; i < parts; ++i) {
+    for (size_t c = 0; c < kCoordinates; ++c)
+      SumOverPowers(coefficients[i][c], kPowers, centres[i], halfLength, sums[c]);
+    if (!series[i].Assign(centres[i] - halfLength, 2.0 * halfLength, kCoordinates, sums)) return false;
+  }
   return true;
 }
 

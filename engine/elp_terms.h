@@ -42,9 +42,10 @@ class ElpTerms {
 
   // The sums Main + Perturbations(coordinate, 0, t) + t Perturbations(coordinate, 1, t) +
   // t^2 Perturbations(coordinate, 2, t) over [start, start + length] as Chebyshev series of
-  // the three coordinates (engine/sine_expansion.h). False when the expansions cannot be
-  // made for spans of that length.
-  bool ExpandSeries(double start, double length, ChebyshevFit& series);
+  // the three coordinates (engine/sine_expansion.h), one for each of its `parts` equal
+  // intervals (at most SineSeriesExpansion::kMostIntervals) into series[0 .. parts - 1].
+  // False when the expansions cannot be made for intervals of that length.
+  bool ExpandSeries(double start, double length, int parts, ChebyshevFit* series);
 
  private:
   std::array<SineSeries, kCoordinates> main_;

@@ -164,12 +164,15 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
 
 bool ElpTheory::EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz) {
   if (!series_) return false;
-  ChebyshevFit series;
-  const bool expanded = terms_.ExpandSeries(start, length, series);
+  // Expansions over 128 days at most: a longer block is cut in two, both expanded in one
+  // pass over the weights (engine/sine_expansion.h).
+  ChebyshevFit series[SineSeriesExpansion::kMostIntervals];
+  const int parts = IntervalsFor(length, 128.0 / 36525.0);
+  const bool expanded = terms_.ExpandSeries(start, length, parts, series);
   thread_local std::vector<double> sums;
   if (expanded) {
     sums.resize(3 * static_cast<size_t>(count));
-    series.EvaluateMany(t, count, sums.data());
+    ChebyshevFit::EvaluateMany(series, parts, t, count, sums.data());
   }
   for (int i = 0; i < count; ++i) {
     if (expanded) {

@@ -231,7 +231,8 @@ template <int kVectors>
 void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, const double* weights,
                    const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
                    std::array<double, SineSeriesExpansion::kMostVectors>* out) {
-  constexpr int kGroup = kVectors == 3 ? 3 : 4;  // columns side by side (within the registers)
+  // Columns side by side, their sums and the vectors within the sixteen registers.
+  constexpr int kGroup = kVectors == 3 ? 3 : 4;
   for (size_t parity = 0; parity < 2; ++parity) {
     const double* const* v = vectors[parity];
     for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {
@@ -267,77 +268,115 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
 
 void SineSeriesExpansion::Expand(double centre, double* coefficients, const double* offsets, const double* rates,
                                  const double* curvatures) const {
+  Expand(1, &centre, &coefficients, &offsets, &rates, &curvatures);
+}
+
+void SineSeriesExpansion::Expand(int intervals, const double* centres, double* const* coefficients,
+                                 const double* const* offsets, const double* const* rates,
+                                 const double* const* curvatures) const {
   const size_t n = phase_.size();
   const size_t count = static_cast<size_t>(Coefficients());
-  std::fill(coefficients, coefficients + count, 0.0);
-  if (n == 0) return;
-  // The sine and cosine of every term's phase at the centre, taken by each coefficient.
-  thread_local std::vector<double> phases, cosines, sines, rateEven, rateOdd, bendEven, bendOdd, d1, d2, d2x;
+  const size_t each = static_cast<size_t>(intervals);
+  for (size_t i = 0; i < each; ++i) std::fill(coefficients[i], coefficients[i] + count, 0.0);
+  if (n == 0 || intervals < 1 || intervals > kMostIntervals) return;
+  const bool grouped = grouped_ && offsets[0] != nullptr && rates[0] != nullptr;
+  if (grouped && intervals > 1) {
+    // With their companions the intervals' vectors and sums outgrow the registers (and the
+    // products, not the loads, bound the pass): one pass an interval.
+    for (size_t i = 0; i < each; ++i)
+      Expand(1, centres + i, coefficients + i, offsets + i, rates + i, curvatures + i);
+    return;
+  }
+  const bool bends = grouped && curvatures[0] != nullptr;
+  // The vectors of each interval: the series' own, then its companions.
+  const size_t kinds = grouped ? (bends ? 3 : 2) : 1;
+  // The sine and cosine of every term's phase at each centre, taken by each coefficient.
+  thread_local std::vector<double> phases, cosines, sines, companions, d1, d2, d2x;
   // Grown, never shrunk: the series of a theory take turns, and a vector shrunk then grown
   // again would be zeroed each time (every value is written before it is read).
-  auto room = [n](std::vector<double>& v) {
-    if (v.size() < n) v.resize(n);
+  auto room = [](std::vector<double>& v, size_t size) {
+    if (v.size() < size) v.resize(size);
   };
-  room(cosines);
-  room(sines);
-  const double* phase = phase_.data();
-  const bool grouped = grouped_ && offsets != nullptr && rates != nullptr;
+  room(cosines, n * each);
+  room(sines, n * each);
   if (grouped) {
-    room(phases);
-    for (size_t j = 0; j < n; ++j) phases[j] = phase_[j] + offsets[group_[j]];
-    phase = phases.data();
+    room(phases, n);
+    room(companions, 2 * (kinds - 1) * n * each);
   }
-  CosSinValues(phase, frequency_.data(), centre, n, cosines.data(), sines.data());
-  // Even degrees take the sines of a sine series (the cosines of a cosine series), odd ones
-  // the other function.
-  const double* even = cosine_ ? cosines.data() : sines.data();
-  const double* odd = cosine_ ? sines.data() : cosines.data();
+  // Interval i's series (i < kMostIntervals), or the one interval's series and companions.
+  const double* vectors[2][kMostVectors] = {};
+  for (size_t i = 0; i < each; ++i) {
+    const double* phase = phase_.data();
+    if (grouped) {
+      for (size_t j = 0; j < n; ++j) phases[j] = phase_[j] + offsets[i][group_[j]];
+      phase = phases.data();
+    }
+    double* cos = cosines.data() + i * n;
+    double* sin = sines.data() + i * n;
+    CosSinValues(phase, frequency_.data(), centres[i], n, cos, sin);
+    // Even degrees take the sines of a sine series (the cosines of a cosine series), odd
+    // ones the other function.
+    vectors[0][i * kinds] = cosine_ ? cos : sin;
+    vectors[1][i * kinds] = cosine_ ? sin : cos;
+    if (!grouped) continue;
+    // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
+    // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
+    // derivative of each term with respect to its angle: a cosine series for a sine series
+    // (-sine for a cosine series), whose weights are the series' own with the other
+    // function of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
+    // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
+    for (size_t k = 1; k < kinds; ++k) {
+      const double* perGroup = k == 1 ? rates[i] : curvatures[i];
+      const double scale = k == 1 ? halfLength_ : halfLength_ * halfLength_;
+      double* even = companions.data() + ((i * (kinds - 1) + (k - 1)) * 2) * n;
+      double* odd = even + n;
+      for (size_t j = 0; j < n; ++j) {
+        const double f = perGroup[group_[j]] * scale;
+        even[j] = cosine_ ? -f * sin[j] : f * cos[j];
+        odd[j] = cosine_ ? f * cos[j] : -f * sin[j];
+      }
+      vectors[0][i * kinds + k] = even;
+      vectors[1][i * kinds + k] = odd;
+    }
+  }
   thread_local std::vector<std::array<double, kMostVectors>> sums;
   sums.resize(columns_.size());
   std::array<double, kMostVectors>* out = sums.data();
-  if (!grouped) {
-    const double* const vectors[2][kMostVectors] = {{even}, {odd}};
-    AllColumnSums<1>(columns_, weights_.get(), vectors, out);
-    for (size_t k = 0; k < columns_.size(); ++k) coefficients[k] = sums[k][0];
+  const int degree = Degree();
+  if (kinds == 1) {
+    // Each weight loaded once for all the intervals.
+    const double* const all[2][kMostVectors] = {{vectors[0][0], vectors[0][1]}, {vectors[1][0], vectors[1][1]}};
+    if (each == 1)
+      AllColumnSums<1>(columns_, weights_.get(), all, out);
+    else
+      AllColumnSums<kMostIntervals>(columns_, weights_.get(), all, out);
+    for (size_t i = 0; i < each; ++i)
+      for (size_t k = 0; k < columns_.size(); ++k) coefficients[i][k] = sums[k][i];
     return;
   }
-  // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
-  // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
-  // derivative of each term with respect to its angle: a cosine series for a sine series
-  // (-sine for a cosine series), whose weights are the series' own with the other function
-  // of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
-  // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
-  const int degree = Degree();
-  auto companion = [&](const double* perGroup, double scale, std::vector<double>& even, std::vector<double>& odd) {
-    room(even);
-    room(odd);
-    for (size_t j = 0; j < n; ++j) {
-      const double f = perGroup[group_[j]] * scale;
-      even[j] = cosine_ ? -f * sines[j] : f * cosines[j];
-      odd[j] = cosine_ ? f * cosines[j] : -f * sines[j];
-    }
-  };
-  companion(rates, halfLength_, rateEven, rateOdd);
-  const bool bends = curvatures != nullptr;
-  if (bends) companion(curvatures, halfLength_ * halfLength_, bendEven, bendOdd);
-  const double* const vectors[2][kMostVectors] = {{even, rateEven.data(), bendEven.data()},
-                                                  {odd, rateOdd.data(), bendOdd.data()}};
+  // A grouped series: one interval.
+  const double* const own[2][kMostVectors] = {{vectors[0][0], vectors[0][1], vectors[0][2]},
+                                              {vectors[1][0], vectors[1][1], vectors[1][2]}};
   if (bends)
-    AllColumnSums<3>(columns_, weights_.get(), vectors, out);
+    AllColumnSums<3>(columns_, weights_.get(), own, out);
   else
-    AllColumnSums<2>(columns_, weights_.get(), vectors, out);
+    AllColumnSums<2>(columns_, weights_.get(), own, out);
+  for (size_t k = 0; k < columns_.size(); ++k) coefficients[0][k] = sums[k][0];
   d1.assign(static_cast<size_t>(degree) + 2, 0.0);
-  d2.assign(static_cast<size_t>(degree) + 2, 0.0);
-  for (size_t k = 0; k < columns_.size(); ++k) {
-    coefficients[k] = sums[k][0];
-    d1[k] = sums[k][1];
-    if (bends) d2[k] = sums[k][2];
-  }
-  AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients);
+  for (size_t k = 0; k < columns_.size(); ++k) d1[k] = sums[k][1];
+  AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients[0]);
   if (!bends) return;
+  d2.assign(static_cast<size_t>(degree) + 2, 0.0);
+  for (size_t k = 0; k < columns_.size(); ++k) d2[k] = sums[k][2];
   d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
   AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
-  AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients);
+  AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients[0]);
+}
+
+int IntervalsFor(double length, double longest) {
+  const double parts = std::ceil(length / longest * (1.0 - 1e-9));
+  return parts >= SineSeriesExpansion::kMostIntervals ? SineSeriesExpansion::kMostIntervals
+                                                      : std::max(1, static_cast<int>(parts));
 }
 
 void AddTimesLinear(const double* series, size_t size, double a, double b, double* out) {

@@ -50,10 +50,18 @@ class SineSeriesExpansion {
   // for parts that bend within the interval, half their second derivatives (curvatures).
   void Expand(double centre, double* coefficients, const double* offsets = nullptr, const double* rates = nullptr,
               const double* curvatures = nullptr) const;
+  // The same over several intervals of the half-length at once, for the centres[i] (and,
+  // for a grouped series, the offsets[i], rates[i], curvatures[i] of each) into
+  // coefficients[i]: one pass over the weights serves them all (for a grouped series, one
+  // pass an interval).
+  void Expand(int intervals, const double* centres, double* const* coefficients, const double* const* offsets,
+              const double* const* rates, const double* const* curvatures) const;
   int Coefficients() const { return Degree() + 3; }
 
   static constexpr int kMostDegree = 400;
-  // A series and its companions (engine/sine_expansion.cpp).
+  // Intervals expanded at once, and the vectors summed with the weights in one pass: a
+  // series and its companions, or a series for each interval (engine/sine_expansion.cpp).
+  static constexpr int kMostIntervals = 2;
   static constexpr int kMostVectors = 3;
 
   struct Column {
@@ -74,6 +82,10 @@ class SineSeriesExpansion {
   std::vector<Column> columns_;
   LargeBuffer weights_;
 };
+
+// The equal intervals, at most SineSeriesExpansion::kMostIntervals, that [0, length] is
+// cut into so that none is longer than longest (within a rounding).
+int IntervalsFor(double length, double longest);
 
 // out += (a + b x) series, for Chebyshev series over [-1, 1] (x T0 = T1, x Tk = (Tk+1 +
 // Tk-1) / 2): the product of an expansion by t = centre + r x. out holds size + 1

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/chebyshev_spans.h"
 #include "engine/elp_mpp02_theory.h"
 #include "engine/elp_theory.h"
 
@@ -92,22 +94,25 @@ BENCHMARK(BM_ElpMpp02Distance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// One block of an interpolated run: the series expanded over 128 days (four spans of 32 days,
-// engine/chebyshev_spans.h), then the positions at the four fits' 49 points each. The blocks
-// follow one another, as in a daily run.
+// One block of an interpolated run: the series expanded over the block (eight spans of 32
+// days, engine/chebyshev_spans.h), then the positions at the fits' 49 points each. The
+// blocks follow one another, as in a daily run.
 template <typename Evaluate>
 void BlockOf(benchmark::State& state, Evaluate evaluate) {
-  constexpr int kSpans = 4, kPoints = 49;
-  constexpr double kSpan = 32.0 / 36525.0;
-  double t[kSpans * kPoints], xyz[3 * kSpans * kPoints];
+  const orbitane::ChebyshevShape shape = orbitane::ChebyshevShapeOf(orbitane::kChebyshevMoon);
+  const int spans = shape.spansPerBlock;
+  constexpr int kPoints = 49;
+  const double span = shape.days / 36525.0;
+  std::vector<double> t(static_cast<size_t>(spans * kPoints)), xyz(3 * t.size());
   double start = 0.1;
   for (auto _ : state) {
-    for (int s = 0; s < kSpans; ++s)
+    for (int s = 0; s < spans; ++s)
       for (int i = 0; i < kPoints; ++i)
-        t[s * kPoints + i] = start + kSpan * (s + 0.5 * (1.0 - std::cos(M_PI * (i + 0.5) / kPoints)));
-    benchmark::DoNotOptimize(evaluate(start, kSpans * kSpan, t, kSpans * kPoints, xyz));
-    benchmark::DoNotOptimize(xyz);
-    start += kSpans * kSpan;
+        t[static_cast<size_t>(s * kPoints + i)] =
+            start + span * (s + 0.5 * (1.0 - std::cos(M_PI * (i + 0.5) / kPoints)));
+    benchmark::DoNotOptimize(evaluate(start, spans * span, t.data(), spans * kPoints, xyz.data()));
+    benchmark::DoNotOptimize(xyz.data());
+    start += spans * span;
   }
 }
 

@@ -260,15 +260,18 @@ TEST(InterpolatedTheories, FitsAreSharedAndTheCacheIsBounded) {
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1, p));
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMars, false, 0.1001, p));  // same span
   EXPECT_EQ(cache.Size(), 1u);
-  // The Moon's spans are fitted four at a time, from one expansion of its series over them:
+  // The Moon's spans are fitted a block at a time, from expansions of its series over them:
   // the other spans of the block are then there.
+  const ChebyshevShape moon = ChebyshevShapeOf(ChebyshevMoonKey(kLunarElp2000, false));
+  const auto spans = static_cast<size_t>(moon.spansPerBlock);
+  ASSERT_GT(spans, 1u);
   ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMoon, false, 0.1, p));
-  EXPECT_EQ(cache.Size(), 5u);
-  const double moonSpan = ChebyshevShapeOf(ChebyshevMoonKey(kLunarElp2000, false)).days / kDaysPerCentury;
-  const double blockStart = 4.0 * std::floor(0.1 / (4.0 * moonSpan)) * moonSpan;
-  for (int span = 0; span < 4; ++span)
+  EXPECT_EQ(cache.Size(), 1 + spans);
+  const double moonSpan = moon.days / kDaysPerCentury;
+  const double blockStart = spans * std::floor(0.1 / (spans * moonSpan)) * moonSpan;
+  for (size_t span = 0; span < spans; ++span)
     ASSERT_TRUE(theories.Body(kBodyKindSolarSystem, kBodyMoon, false, blockStart + (span + 0.5) * moonSpan, p));
-  EXPECT_EQ(cache.Size(), 5u);
+  EXPECT_EQ(cache.Size(), 1 + spans);
   // Past the bound the cache starts afresh instead of growing.
   const double length = ChebyshevShapeOf(kVsopMars).days / kDaysPerCentury;
   const int source = cache.SourceId("a folder that does not exist/");

@@ -234,8 +234,9 @@ void ExpectSameVector(const double* xyz, double x, double y, double z, double T,
   EXPECT_LT(difference / distance, floor + 2e-12 * std::fabs(T)) << "T " << T;
 }
 
-// Over a block of 128 days the series reach degree 180 and their sums round apart by up to
-// 2.2e-14 (ELP/MPP02 near J2000), where a span's stay within 1e-14.
+// Over 128 days the series reach degree 180 and their sums round apart by up to 2.2e-14
+// (ELP/MPP02 near J2000), where a span's stay within 1e-14. A block of 256 days is two such
+// expansions, made in one pass.
 double FloorFor(double length) { return length > 100.0 / 36525.0 ? 3e-14 : 1e-14; }
 
 // The lunar theory's epochs of a span evaluated together match its evaluations one by one.
@@ -244,8 +245,8 @@ TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
   const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
   ASSERT_TRUE(together.EnsureElp(data));
   ASSERT_TRUE(alone.EnsureElp(data));
-  // A span, and a block of four spans expanded at once (engine/chebyshev_spans.h).
-  for (double length : {32.0 / 36525.0, 128.0 / 36525.0}) {
+  // A span, four spans expanded at once, and a block of eight (engine/chebyshev_spans.h).
+  for (double length : {32.0 / 36525.0, 128.0 / 36525.0, 256.0 / 36525.0}) {
     for (bool raw : {false, true}) {
       for (double start : {-30.0, -2.0, 0.0, 0.1234, 29.9}) {
         const std::vector<double> t = SpanEpochs(start, length);
@@ -263,7 +264,7 @@ TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOne) {
 TEST(ElpTheorySpan, GivesTheVectorsOfTheEpochsOneByOneWithBothFitsOfTheRevision) {
   ElpMpp02Theory together, alone;
   const std::string data = std::string(ORBITANE_BIN_DIR) + "data/";
-  for (double length : {32.0 / 36525.0, 128.0 / 36525.0}) {
+  for (double length : {32.0 / 36525.0, 128.0 / 36525.0, 256.0 / 36525.0}) {
     for (ElpMpp02Fit fit : {ElpMpp02Fit::De405, ElpMpp02Fit::Llr}) {
       ASSERT_TRUE(together.Ensure(data, fit));
       ASSERT_TRUE(alone.Ensure(data, fit));

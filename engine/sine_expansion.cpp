@@ -232,7 +232,7 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
                    const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
                    std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   // Columns side by side, their sums and the vectors within the sixteen registers.
-  constexpr int kGroup = kVectors == 3 ? 3 : 4;
+  constexpr int kGroup = kVectors >= 3 ? 3 : 4;
   for (size_t parity = 0; parity < 2; ++parity) {
     const double* const* v = vectors[parity];
     for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {
@@ -280,14 +280,14 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
   for (size_t i = 0; i < each; ++i) std::fill(coefficients[i], coefficients[i] + count, 0.0);
   if (n == 0 || intervals < 1 || intervals > kMostIntervals) return;
   const bool grouped = grouped_ && offsets[0] != nullptr && rates[0] != nullptr;
-  if (grouped && intervals > 1) {
-    // With their companions the intervals' vectors and sums outgrow the registers (and the
-    // products, not the loads, bound the pass): one pass an interval.
+  const bool bends = grouped && curvatures[0] != nullptr;
+  if (bends && intervals > 1) {
+    // With both companions the intervals' vectors and sums outgrow the registers: one pass
+    // an interval.
     for (size_t i = 0; i < each; ++i)
       Expand(1, centres + i, coefficients + i, offsets + i, rates + i, curvatures + i);
     return;
   }
-  const bool bends = grouped && curvatures[0] != nullptr;
   // The vectors of each interval: the series' own, then its companions.
   const size_t kinds = grouped ? (bends ? 3 : 2) : 1;
   // The sine and cosine of every term's phase at each centre, taken by each coefficient.
@@ -303,7 +303,7 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
     room(phases, n);
     room(companions, 2 * (kinds - 1) * n * each);
   }
-  // Interval i's series (i < kMostIntervals), or the one interval's series and companions.
+  // Interval i's series and companions at i * kinds + kind.
   const double* vectors[2][kMostVectors] = {};
   for (size_t i = 0; i < each; ++i) {
     const double* phase = phase_.data();
@@ -342,35 +342,28 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
   thread_local std::vector<std::array<double, kMostVectors>> sums;
   sums.resize(columns_.size());
   std::array<double, kMostVectors>* out = sums.data();
-  const int degree = Degree();
-  if (kinds == 1) {
-    // Each weight loaded once for all the intervals.
-    const double* const all[2][kMostVectors] = {{vectors[0][0], vectors[0][1]}, {vectors[1][0], vectors[1][1]}};
-    if (each == 1)
-      AllColumnSums<1>(columns_, weights_.get(), all, out);
-    else
-      AllColumnSums<kMostIntervals>(columns_, weights_.get(), all, out);
-    for (size_t i = 0; i < each; ++i)
-      for (size_t k = 0; k < columns_.size(); ++k) coefficients[i][k] = sums[k][i];
-    return;
+  // Each weight loaded once for every interval and companion.
+  switch (kinds * each) {
+    case 1: AllColumnSums<1>(columns_, weights_.get(), vectors, out); break;
+    case 2: AllColumnSums<2>(columns_, weights_.get(), vectors, out); break;
+    case 3: AllColumnSums<3>(columns_, weights_.get(), vectors, out); break;
+    default: AllColumnSums<4>(columns_, weights_.get(), vectors, out); break;
   }
-  // A grouped series: one interval.
-  const double* const own[2][kMostVectors] = {{vectors[0][0], vectors[0][1], vectors[0][2]},
-                                              {vectors[1][0], vectors[1][1], vectors[1][2]}};
-  if (bends)
-    AllColumnSums<3>(columns_, weights_.get(), own, out);
-  else
-    AllColumnSums<2>(columns_, weights_.get(), own, out);
-  for (size_t k = 0; k < columns_.size(); ++k) coefficients[0][k] = sums[k][0];
-  d1.assign(static_cast<size_t>(degree) + 2, 0.0);
-  for (size_t k = 0; k < columns_.size(); ++k) d1[k] = sums[k][1];
-  AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients[0]);
-  if (!bends) return;
-  d2.assign(static_cast<size_t>(degree) + 2, 0.0);
-  for (size_t k = 0; k < columns_.size(); ++k) d2[k] = sums[k][2];
-  d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
-  AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
-  AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients[0]);
+  const int degree = Degree();
+  for (size_t i = 0; i < each; ++i) {
+    const size_t first = i * kinds;
+    for (size_t k = 0; k < columns_.size(); ++k) coefficients[i][k] = sums[k][first];
+    if (!grouped) continue;
+    d1.assign(static_cast<size_t>(degree) + 2, 0.0);
+    for (size_t k = 0; k < columns_.size(); ++k) d1[k] = sums[k][first + 1];
+    AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients[i]);
+    if (!bends) continue;
+    d2.assign(static_cast<size_t>(degree) + 2, 0.0);
+    for (size_t k = 0; k < columns_.size(); ++k) d2[k] = sums[k][first + 2];
+    d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
+    AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
+    AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients[i]);
+  }
 }
 
 int IntervalsFor(double length, double longest) {

@@ -52,17 +52,18 @@ class SineSeriesExpansion {
               const double* curvatures = nullptr) const;
   // The same over several intervals of the half-length at once, for the centres[i] (and,
   // for a grouped series, the offsets[i], rates[i], curvatures[i] of each) into
-  // coefficients[i]: one pass over the weights serves them all (for a grouped series, one
-  // pass an interval).
+  // coefficients[i]: one pass over the weights serves them all (for a series with bends,
+  // one pass an interval).
   void Expand(int intervals, const double* centres, double* const* coefficients, const double* const* offsets,
               const double* const* rates, const double* const* curvatures) const;
   int Coefficients() const { return Degree() + 3; }
 
   static constexpr int kMostDegree = 400;
   // Intervals expanded at once, and the vectors summed with the weights in one pass: a
-  // series and its companions, or a series for each interval (engine/sine_expansion.cpp).
+  // series and its companions for each interval, both companions for one interval only
+  // (engine/sine_expansion.cpp).
   static constexpr int kMostIntervals = 2;
-  static constexpr int kMostVectors = 3;
+  static constexpr int kMostVectors = 2 * kMostIntervals;
 
   struct Column {
     size_t offset = 0;  // into weights_

@@ -28,8 +28,8 @@ ChebyshevShape ChebyshevShapeOf(int key) {
   // 128 days (about half the cost a day of 32 days), two such expansions a block made in
   // one pass over the weights of the series.
   if (key >= kChebyshevMoon && key < kChebyshevNutation) return {32, 48, 8};
-  // The nutation series: shortest periods 4.7 days.
-  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60, 4};
+  // The nutation series: shortest periods 4.7 days. Expanded like the Moon's.
+  if (key >= kChebyshevNutation + 2 && key < kChebyshevKeyCount) return {32, 60, 8};
   return {};
 }
 

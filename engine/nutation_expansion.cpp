@@ -80,51 +80,67 @@ bool NutationExpansion::Prepare(double halfLength, double tolerance) {
 }
 
 bool NutationExpansion::AtNodes(double start, double length, const double* t, int count, double* values) const {
-  const double halfLength = 0.5 * length;
-  if (!prepared_ || halfLength != halfLength_) return false;
-  const double centre = start + halfLength;
-  // The parts of the fundamental arguments beyond the linear one at the centre, and their
-  // rates, in radians (and per century).
-  double higher[5], higherRate[5];
-  const double c = centre, c2 = c * c, c3 = c2 * c;
-  for (int i = 0; i < 5; ++i) {
-    const double* p = polynomials_[i];
-    higher[i] = (p[2] * c2 + p[3] * c3 + p[4] * c3 * c) * unit_;
-    higherRate[i] = (2.0 * p[2] * c + 3.0 * p[3] * c2 + 4.0 * p[4] * c3) * unit_;
-  }
+  // The block in intervals of the length prepared, expanded in one pass.
+  const int parts = static_cast<int>(std::lround(length / (2.0 * halfLength_)));
+  if (!prepared_ || parts < 1 || parts > SineSeriesExpansion::kMostIntervals ||
+      std::fabs(length - 2.0 * halfLength_ * parts) > 1e-9 * length)
+    return false;
+  const double halfLength = halfLength_;
+  constexpr int kMost = SineSeriesExpansion::kMostIntervals;
   // Group j + 1 is luni-solar term j (group 0 is not used).
   const size_t terms = luniSolarTerms_;
   const size_t padded = multipliers_[0].size();
-  thread_local std::vector<double> offsets, rates;
-  offsets.resize(padded + 1);
-  rates.resize(padded + 1);
-  offsets[0] = rates[0] = 0;
-  const double* k[5] = {multipliers_[0].data(), multipliers_[1].data(), multipliers_[2].data(),
-                        multipliers_[3].data(), multipliers_[4].data()};
-  SlowParts(k, higher, higherRate, terms, offsets.data() + 1, rates.data() + 1);
-  thread_local std::vector<double> coefficients[kSeries];
-  for (int s = 0; s < kSeries; ++s) {
-    coefficients[s].resize(static_cast<size_t>(expansions_[s].Coefficients()));
-    if (s < kGroupedSeries)
-      expansions_[s].Expand(centre, coefficients[s].data(), offsets.data(), rates.data());
-    else
-      expansions_[s].Expand(centre, coefficients[s].data());
+  thread_local std::vector<double> offsets[kMost], rates[kMost];
+  double centres[kMost];
+  const double *offset[kMost], *rate[kMost], *none[kMost] = {};
+  for (int i = 0; i < parts; ++i) {
+    const double centre = start + (2 * i + 1) * halfLength;
+    centres[i] = centre;
+    // The parts of the fundamental arguments beyond the linear one at the centre, and their
+    // rates, in radians (and per century).
+    double higher[5], higherRate[5];
+    const double c = centre, c2 = c * c, c3 = c2 * c;
+    for (int a = 0; a < 5; ++a) {
+      const double* p = polynomials_[a];
+      higher[a] = (p[2] * c2 + p[3] * c3 + p[4] * c3 * c) * unit_;
+      higherRate[a] = (2.0 * p[2] * c + 3.0 * p[3] * c2 + 4.0 * p[4] * c3) * unit_;
+    }
+    offsets[i].resize(padded + 1);
+    rates[i].resize(padded + 1);
+    offsets[i][0] = rates[i][0] = 0;
+    const double* k[5] = {multipliers_[0].data(), multipliers_[1].data(), multipliers_[2].data(),
+                          multipliers_[3].data(), multipliers_[4].data()};
+    SlowParts(k, higher, higherRate, terms, offsets[i].data() + 1, rates[i].data() + 1);
+    offset[i] = offsets[i].data();
+    rate[i] = rates[i].data();
   }
-  // The terms multiplied by t = centre + halfLength x join the others.
-  std::vector<double>& psi = coefficients[kPsi];
-  std::vector<double>& eps = coefficients[kEps];
-  AddTimesLinear(coefficients[kPsiRate], centre, halfLength, psi);
-  AddTimesLinear(coefficients[kEpsRate], centre, halfLength, eps);
-  AddTimesLinear(coefficients[kPsiLinear], 1.0, 0.0, psi);
-  AddTimesLinear(coefficients[kEpsLinear], 1.0, 0.0, eps);
-  const size_t degrees = std::max(psi.size(), eps.size());
-  psi.resize(degrees, 0.0);
-  eps.resize(degrees, 0.0);
-  // Both series (and a third of zeros: the values come in threes) at the epochs.
-  const std::vector<double> series[3] = {psi, eps, {0.0}};
-  ChebyshevFit fit;
-  if (!fit.Assign(centre - halfLength, 2.0 * halfLength, 3, series)) return false;
-  fit.EvaluateMany(t, count, values);
+  thread_local std::vector<double> coefficients[kMost][kSeries];
+  double* out[kMost];
+  for (int s = 0; s < kSeries; ++s) {
+    for (int i = 0; i < parts; ++i) {
+      coefficients[i][s].resize(static_cast<size_t>(expansions_[s].Coefficients()));
+      out[i] = coefficients[i][s].data();
+    }
+    const bool grouped = s < kGroupedSeries;
+    expansions_[s].Expand(parts, centres, out, grouped ? offset : none, grouped ? rate : none, none);
+  }
+  ChebyshevFit fits[kMost];
+  for (int i = 0; i < parts; ++i) {
+    // The terms multiplied by t = centre + halfLength x join the others.
+    std::vector<double>& psi = coefficients[i][kPsi];
+    std::vector<double>& eps = coefficients[i][kEps];
+    AddTimesLinear(coefficients[i][kPsiRate], centres[i], halfLength, psi);
+    AddTimesLinear(coefficients[i][kEpsRate], centres[i], halfLength, eps);
+    AddTimesLinear(coefficients[i][kPsiLinear], 1.0, 0.0, psi);
+    AddTimesLinear(coefficients[i][kEpsLinear], 1.0, 0.0, eps);
+    const size_t degrees = std::max(psi.size(), eps.size());
+    psi.resize(degrees, 0.0);
+    eps.resize(degrees, 0.0);
+    // Both series (and a third of zeros: the values come in threes) at the epochs.
+    const std::vector<double> series[3] = {psi, eps, {0.0}};
+    if (!fits[i].Assign(centres[i] - halfLength, 2.0 * halfLength, 3, series)) return false;
+  }
+  ChebyshevFit::EvaluateMany(fits, parts, t, count, values);
   return true;
 }
 

@@ -52,8 +52,9 @@ class NutationExpansion {
   bool Prepare(double halfLength, double tolerance);
 
   // The nutation in longitude and in obliquity (the unit of the sums) at the count epochs t
-  // of the span [start, start + length], three values an epoch (the third zero). False when
-  // the expansions were not prepared for this length.
+  // of the span [start, start + length], three values an epoch (the third zero): the span is
+  // one interval of the length prepared or several (at most
+  // SineSeriesExpansion::kMostIntervals), expanded in one pass. False for another length.
   bool AtNodes(double start, double length, const double* t, int count, double* values) const;
 
  private:

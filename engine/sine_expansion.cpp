@@ -232,7 +232,7 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
                    const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
                    std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   // Columns side by side, their sums and the vectors within the sixteen registers.
-  constexpr int kGroup = kVectors >= 3 ? 3 : 4;
+  constexpr int kGroup = kVectors == 4 ? 3 : 4;
   for (size_t parity = 0; parity < 2; ++parity) {
     const double* const* v = vectors[parity];
     for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {

@@ -39,12 +39,13 @@ struct InterpolationChoice {
 // few complete evaluations a span (Pluto's from its 25 evaluations a span of 256 days): the
 // planets' pay with an epoch every few days.
 // The nutation's costs less than half an evaluation a day (IAU 2000A, its series expanded
-// over blocks of 128 days), so it pays with an epoch a day or more often once a run covers
-// a few spans (100 epochs), with several epochs a day, and with events (many positions
-// around each epoch) up to a week apart. The Moon's costs about a seventh of an evaluation a
-// day (ELP/MPP02 a fifth; its series expanded over blocks of 128 days), once the expansions
-// are made (as long as about 1000 evaluations, once a session): with an epoch every day or
-// two, a run of a thousand epochs pays for them, and every later run of the session gains.
+// over 128 days, two such intervals a block), so it pays with an epoch a day or more often
+// once a run covers a few spans (100 epochs), with several epochs a day, and with events (many
+// positions around each epoch) up to a week apart. The Moon's costs about a tenth of an
+// evaluation a day (ELP/MPP02 a ninth; its series expanded like the nutation's), once the
+// expansions are made (as long as about 1000 evaluations, once a session): with an epoch
+// every day or two, a run of a thousand epochs pays for them, and every later run of the
+// session gains.
 // The choice changes the speed only.
 InterpolationChoice InterpolationFor(double stepDays, bool events, uint32_t epochs);
 

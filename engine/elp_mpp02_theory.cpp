@@ -434,24 +434,10 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
       e.Expand(parts, centres, out, offset, rate, none);
     }
   // The main problem joins the perturbations without a power of t.
-  thread_local std::vector<double> mainOffsets[kMost], mainRates[kMost], mainCurvatures[kMost], main[kMost];
   for (size_t c = 0; c < 3; ++c) {
-    const SineSeriesExpansion& e = s.mainExpansions[c];
-    const double *mainOffset[kMost], *mainRate[kMost], *mainCurvature[kMost];
-    for (int i = 0; i < parts; ++i) {
-      s.mainLinear[c].PartsAt(centres[i], mainOffsets[i], mainRates[i], mainCurvatures[i]);
-      mainOffset[i] = mainOffsets[i].data();
-      mainRate[i] = mainRates[i].data();
-      mainCurvature[i] = mainCurvatures[i].data();
-      main[i].resize(static_cast<size_t>(e.Coefficients()));
-      out[i] = main[i].data();
-    }
-    e.Expand(parts, centres, out, mainOffset, mainRate, mainCurvature);
-    for (int i = 0; i < parts; ++i) {
-      std::vector<double>& sum = coefficients[i][c][0];
-      if (sum.size() < main[i].size()) sum.resize(main[i].size(), 0.0);
-      for (size_t k = 0; k < main[i].size(); ++k) sum[k] += main[i][k];
-    }
+    std::vector<double>* into[kMost];
+    for (int i = 0; i < parts; ++i) into[i] = &coefficients[i][c][0];
+    s.mainLinear[c].AddExpansion(s.mainExpansions[c], parts, centres, into);
   }
   std::vector<double> sums[3];
   for (int i = 0; i < parts; ++i) {

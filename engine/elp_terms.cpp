@@ -137,7 +137,6 @@ bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit
   constexpr int kMost = SineSeriesExpansion::kMostIntervals;
   double centres[kMost];
   for (int i = 0; i < parts; ++i) centres[i] = start + (2 * i + 1) * halfLength;
-  thread_local std::vector<double> offsets[kMost], rates[kMost], curvatures[kMost], main[kMost];
   std::vector<double> coefficients[kMost][kCoordinates][kPowers];
   std::vector<double> sums[kCoordinates];
   for (size_t c = 0; c < kCoordinates; ++c) {
@@ -152,22 +151,9 @@ bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit
       e.Expand(parts, centres, out, none, none, none);
     }
     // The main problem joins the perturbations without a power of t.
-    const SineSeriesExpansion& e = mainExpansions_[c];
-    const double *offset[kMost], *rate[kMost], *curvature[kMost];
-    for (int i = 0; i < parts; ++i) {
-      mainLinear_[c].PartsAt(centres[i], offsets[i], rates[i], curvatures[i]);
-      offset[i] = offsets[i].data();
-      rate[i] = rates[i].data();
-      curvature[i] = curvatures[i].data();
-      main[i].resize(static_cast<size_t>(e.Coefficients()));
-      out[i] = main[i].data();
-    }
-    e.Expand(parts, centres, out, offset, rate, curvature);
-    for (int i = 0; i < parts; ++i) {
-      std::vector<double>& sum = coefficients[i][c][0];
-      if (sum.size() < main[i].size()) sum.resize(main[i].size(), 0.0);
-      for (size_t k = 0; k < main[i].size(); ++k) sum[k] += main[i][k];
-    }
+    std::vector<double>* into[kMost];
+    for (int i = 0; i < parts; ++i) into[i] = &coefficients[i][c][0];
+    mainLinear_[c].AddExpansion(mainExpansions_[c], parts, centres, into);
   }
   for (int i = 0; i < parts; ++i) {
     for (size_t c = 0; c < kCoordinates; ++c)

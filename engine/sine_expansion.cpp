@@ -423,6 +423,29 @@ void PolynomialArguments::Build(const SineSeries& series, const double (*argumen
   }
 }
 
+void PolynomialArguments::AddExpansion(const SineSeriesExpansion& e, int intervals, const double* centres,
+                                       std::vector<double>* const* into) const {
+  constexpr int kMost = SineSeriesExpansion::kMostIntervals;
+  if (intervals < 1 || intervals > kMost) return;
+  thread_local std::vector<double> offsets[kMost], rates[kMost], curvatures[kMost], sums[kMost];
+  const double *offset[kMost], *rate[kMost], *curvature[kMost];
+  double* out[kMost];
+  for (int i = 0; i < intervals; ++i) {
+    PartsAt(centres[i], offsets[i], rates[i], curvatures[i]);
+    offset[i] = offsets[i].data();
+    rate[i] = rates[i].data();
+    curvature[i] = curvatures[i].data();
+    sums[i].resize(static_cast<size_t>(e.Coefficients()));
+    out[i] = sums[i].data();
+  }
+  e.Expand(intervals, centres, out, offset, rate, curvature);
+  for (int i = 0; i < intervals; ++i) {
+    std::vector<double>& sum = *into[i];
+    if (sum.size() < sums[i].size()) sum.resize(sums[i].size(), 0.0);
+    for (size_t k = 0; k < sums[i].size(); ++k) sum[k] += sums[i][k];
+  }
+}
+
 void PolynomialArguments::PartsAt(double t, std::vector<double>& offsets, std::vector<double>& rates,
                                   std::vector<double>& curvatures) const {
   const size_t n = higher[0].size();

@@ -111,6 +111,10 @@ struct PolynomialArguments {
   // The groups' parts at t with their first derivatives and half their second ones.
   void PartsAt(double t, std::vector<double>& offsets, std::vector<double>& rates,
                std::vector<double>& curvatures) const;
+  // The series expanded (by e, prepared from `linear`) over the intervals of the given
+  // centres, each added to *into[i] (grown as needed).
+  void AddExpansion(const SineSeriesExpansion& e, int intervals, const double* centres,
+                    std::vector<double>* const* into) const;
 };
 
 }  // namespace orbitane

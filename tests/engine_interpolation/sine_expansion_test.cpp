@@ -215,6 +215,69 @@ TEST(SineSeriesExpansion, RefusesWhatItCannotExpand) {
   EXPECT_FALSE(e.Prepare(fast, 0.0, 1e-15));
 }
 
+// Two consecutive intervals expanded in one pass give each interval's own expansion: plain
+// series, grouped ones with their rates, and with their bends too (one pass an interval),
+// and the epochs of both evaluated across the two fits.
+TEST(SineSeriesExpansion, ExpandsTwoIntervalsAtOnceAsEachAlone) {
+  for (bool cosine : {false, true}) {
+    SineSeries plain(1, cosine);
+    SineSeries grouped(1, cosine, false, true);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int groups = 5;
+    std::vector<double> q;
+    for (int g = 0; g < groups; ++g) q.push_back(2.4e-3 * (2.0 * unit(random) - 1.0));
+    double sumOfAmplitudes = 0;
+    for (int i = 0; i < 60; ++i) {
+      const double a = unit(random) - 0.5, b = 6.0 * unit(random), c = 8000.0 * (2.0 * unit(random) - 1.0);
+      plain.Add(a, b, &c);
+      grouped.Add(a, b, &c, i % groups);
+      sumOfAmplitudes += std::fabs(a);
+    }
+    const double half = 64.0 / 36525.0;
+    for (int form = 0; form < 3; ++form) {
+      const bool isGrouped = form > 0, bends = form == 2;
+      SineSeriesExpansion e;
+      ASSERT_TRUE(e.Prepare(isGrouped ? grouped : plain, half, 1e-18));
+      const double centres[2] = {0.37, 0.37 + 2.0 * half};
+      std::vector<double> offsets[2], rates[2], curvatures[2];
+      for (int i = 0; i < 2; ++i)
+        for (double qg : q) {
+          offsets[i].push_back(qg * centres[i] * centres[i]);
+          rates[i].push_back(2.0 * qg * centres[i]);
+          curvatures[i].push_back(qg);
+        }
+      const size_t size = static_cast<size_t>(e.Coefficients());
+      std::vector<double> together[2] = {std::vector<double>(size), std::vector<double>(size)};
+      double* out[2] = {together[0].data(), together[1].data()};
+      const double* offset[2] = {offsets[0].data(), offsets[1].data()};
+      const double* rate[2] = {rates[0].data(), rates[1].data()};
+      const double* curvature[2] = {curvatures[0].data(), curvatures[1].data()};
+      const double* none[2] = {};
+      e.Expand(2, centres, out, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
+      ChebyshevFit fits[2];
+      for (int i = 0; i < 2; ++i) {
+        std::vector<double> alone(size);
+        e.Expand(centres[i], alone.data(), isGrouped ? offset[i] : nullptr, isGrouped ? rate[i] : nullptr,
+                 bends ? curvature[i] : nullptr);
+        for (size_t k = 0; k < size; ++k)
+          EXPECT_NEAR(together[i][k], alone[k], 1e-15 * sumOfAmplitudes) << "form " << form << " interval " << i;
+        ASSERT_TRUE(fits[i].Assign(centres[i] - half, 2.0 * half, 1, &alone));
+      }
+      // The epochs of both intervals, in order and not, each by its own fit.
+      const double t[5] = {centres[0] - half, centres[0] + 0.3 * half, centres[1] + 0.9 * half, centres[1] - half,
+                           centres[0] - 0.2 * half};
+      double values[5];
+      ChebyshevFit::EvaluateMany(fits, 2, t, 5, values);
+      for (int j = 0; j < 5; ++j) {
+        double expected;
+        fits[t[j] < centres[1] - half ? 0 : 1].Evaluate(t[j], &expected);
+        EXPECT_NEAR(values[j], expected, 1e-14 * sumOfAmplitudes) << "epoch " << j;
+      }
+    }
+  }
+}
+
 // The Chebyshev points of a span and its two ends.
 std::vector<double> SpanEpochs(double start, double length) {
   std::vector<double> t;

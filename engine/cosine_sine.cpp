@@ -322,9 +322,57 @@ __attribute__((target("avx2,fma"))) size_t CosSinValuesAvx2(const double* phase,
   }
   return j;
 }
+
+__attribute__((target("avx2,fma"))) size_t CosSinGroupedValuesAvx2(const double* phase, const double* frequency,
+                                                                    double x, const int32_t* group,
+                                                                    const double* offsets, const double* rates,
+                                                                    double scale, size_t n, double* cosines,
+                                                                    double* sines, double* rateCosines,
+                                                                    double* rateSines) {
+  const __m256d vx = _mm256_set1_pd(x);
+  const __m256d vscale = _mm256_set1_pd(scale);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d limit = _mm256_set1_pd(kFastSineLimit);
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + j));
+    const __m256d offset = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), offsets, g, all, 8);
+    const __m256d start = _mm256_add_pd(_mm256_loadu_pd(phase + j), offset);
+    const __m256d angle = _mm256_add_pd(start, _mm256_mul_pd(_mm256_loadu_pd(frequency + j), vx));
+    if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(angle, absMask), limit, _CMP_LT_OQ)) != 0xf) break;
+    __m256d c, s;
+    CosSinVector(angle, c, s);
+    _mm256_storeu_pd(cosines + j, c);
+    _mm256_storeu_pd(sines + j, s);
+    const __m256d f = _mm256_mul_pd(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), rates, g, all, 8), vscale);
+    _mm256_storeu_pd(rateCosines + j, _mm256_mul_pd(f, c));
+    _mm256_storeu_pd(rateSines + j, _mm256_mul_pd(_mm256_xor_pd(f, sign), s));
+  }
+  return j;
+}
 #endif
 
 }  // namespace
+
+void CosSinGroupedValues(const double* phase, const double* frequency, double x, const int32_t* group,
+                         const double* offsets, const double* rates, double scale, size_t n, double* cosines,
+                         double* sines, double* rateCosines, double* rateSines) {
+  size_t j = 0;
+#ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx2Fma())
+    j = CosSinGroupedValuesAvx2(phase, frequency, x, group, offsets, rates, scale, n, cosines, sines, rateCosines,
+                                rateSines);
+#endif
+  for (; j < n; ++j) {
+    const auto g = static_cast<size_t>(group[j]);
+    CosSinScalar((phase[j] + offsets[g]) + frequency[j] * x, cosines[j], sines[j]);
+    const double f = rates[g] * scale;
+    rateCosines[j] = f * cosines[j];
+    rateSines[j] = -f * sines[j];
+  }
+}
 
 void CosSinValues(const double* phase, const double* frequency, double x, size_t n, double* cosines,
                   double* sines) {

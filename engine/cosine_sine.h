@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace orbitane {
 
@@ -30,5 +31,12 @@ void CosSinSums(int m, const double* phase, const double* const* multipliers, co
 // formed as above.
 void CosSinValues(const double* phase, const double* frequency, double x, size_t n, double* cosines,
                   double* sines);
+
+// The same for a_j = (phase[j] + offsets[group[j]]) + frequency[j] x, with each angle's
+// rate f_j = rates[group[j]] scale in the same pass: rateCosines[j] = f_j cos a_j and
+// rateSines[j] = -f_j sin a_j.
+void CosSinGroupedValues(const double* phase, const double* frequency, double x, const int32_t* group,
+                         const double* offsets, const double* rates, double scale, size_t n, double* cosines,
+                         double* sines, double* rateCosines, double* rateSines);
 
 }  // namespace orbitane

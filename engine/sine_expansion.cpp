@@ -291,7 +291,7 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
   // The vectors of each interval: the series' own, then its companions.
   const size_t kinds = grouped ? (bends ? 3 : 2) : 1;
   // The sine and cosine of every term's phase at each centre, taken by each coefficient.
-  thread_local std::vector<double> phases, cosines, sines, companions, d1, d2, d2x;
+  thread_local std::vector<double> cosines, sines, companions, d1, d2, d2x;
   // Grown, never shrunk: the series of a theory take turns, and a vector shrunk then grown
   // again would be zeroed each time (every value is written before it is read).
   auto room = [](std::vector<double>& v, size_t size) {
@@ -299,35 +299,38 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
   };
   room(cosines, n * each);
   room(sines, n * each);
-  if (grouped) {
-    room(phases, n);
-    room(companions, 2 * (kinds - 1) * n * each);
-  }
+  if (grouped) room(companions, 2 * (kinds - 1) * n * each);
   // Interval i's series and companions at i * kinds + kind.
   const double* vectors[2][kMostVectors] = {};
   for (size_t i = 0; i < each; ++i) {
-    const double* phase = phase_.data();
-    if (grouped) {
-      for (size_t j = 0; j < n; ++j) phases[j] = phase_[j] + offsets[i][group_[j]];
-      phase = phases.data();
-    }
     double* cos = cosines.data() + i * n;
     double* sin = sines.data() + i * n;
-    CosSinValues(phase, frequency_.data(), centres[i], n, cos, sin);
     // Even degrees take the sines of a sine series (the cosines of a cosine series), odd
     // ones the other function.
     vectors[0][i * kinds] = cosine_ ? cos : sin;
     vectors[1][i * kinds] = cosine_ ? sin : cos;
-    if (!grouped) continue;
+    if (!grouped) {
+      CosSinValues(phase_.data(), frequency_.data(), centres[i], n, cos, sin);
+      continue;
+    }
     // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
     // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
     // derivative of each term with respect to its angle: a cosine series for a sine series
     // (-sine for a cosine series), whose weights are the series' own with the other
     // function of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
     // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
-    for (size_t k = 1; k < kinds; ++k) {
-      const double* perGroup = k == 1 ? rates[i] : curvatures[i];
-      const double scale = k == 1 ? halfLength_ : halfLength_ * halfLength_;
+    // The angles, their cosines and sines, and the rate's companions are made in one pass
+    // (f cos and -f sin: the even and odd degrees' of a sine series, the odd and even ones'
+    // of a cosine series).
+    double* rateCos = companions.data() + (i * (kinds - 1) * 2) * n;
+    double* rateSin = rateCos + n;
+    CosSinGroupedValues(phase_.data(), frequency_.data(), centres[i], group_.data(), offsets[i], rates[i],
+                        halfLength_, n, cos, sin, rateCos, rateSin);
+    vectors[0][i * kinds + 1] = cosine_ ? rateSin : rateCos;
+    vectors[1][i * kinds + 1] = cosine_ ? rateCos : rateSin;
+    for (size_t k = 2; k < kinds; ++k) {
+      const double* perGroup = curvatures[i];
+      const double scale = halfLength_ * halfLength_;
       double* even = companions.data() + ((i * (kinds - 1) + (k - 1)) * 2) * n;
       double* odd = even + n;
       for (size_t j = 0; j < n; ++j) {

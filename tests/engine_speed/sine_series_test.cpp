@@ -91,6 +91,40 @@ TEST(CosSinSums, EachCosineAndSineAgreesWithTheLibrary) {
   EXPECT_TRUE(std::isnan(sum));
 }
 
+// The grouped values in one pass are those of the plain values at the angles with their
+// groups' offsets, and the rates' companions those products: to the bit, for every count up
+// to a few vector widths, with an angle beyond the fast range among them.
+TEST(CosSinValues, GroupedValuesAreThePlainOnesWithTheirGroupsAndRates) {
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const std::vector<double> offsets = {0.0, 1e-5, -3.2, 0.7, 2e9};
+  const std::vector<double> rates = {0.0, 2e-4, -1.5e-3, 3.0, 7e-8};
+  const double scale = 0.00175;
+  for (size_t n = 1; n <= 13; ++n) {
+    std::vector<double> phase(n), frequency(n), angle(n);
+    std::vector<int32_t> group(n);
+    for (size_t j = 0; j < n; ++j) {
+      phase[j] = 10.0 * unit(random);
+      frequency[j] = 8000.0 * unit(random);
+      // The last group's offset takes an angle beyond the fast range.
+      group[j] = static_cast<int32_t>(j * 7 % (n > 8 ? 5 : 4));
+    }
+    const double x = 0.37;
+    for (size_t j = 0; j < n; ++j) angle[j] = phase[j] + offsets[static_cast<size_t>(group[j])];
+    std::vector<double> c(n), s(n), gc(n), gs(n), rc(n), rs(n);
+    CosSinValues(angle.data(), frequency.data(), x, n, c.data(), s.data());
+    CosSinGroupedValues(phase.data(), frequency.data(), x, group.data(), offsets.data(), rates.data(), scale, n,
+                        gc.data(), gs.data(), rc.data(), rs.data());
+    for (size_t j = 0; j < n; ++j) {
+      const double f = rates[static_cast<size_t>(group[j])] * scale;
+      EXPECT_EQ(gc[j], c[j]) << n << " " << j;
+      EXPECT_EQ(gs[j], s[j]) << n << " " << j;
+      EXPECT_EQ(rc[j], f * c[j]) << n << " " << j;
+      EXPECT_EQ(rs[j], -f * s[j]) << n << " " << j;
+    }
+  }
+}
+
 // The fused forms' sines one angle at a time (a series of one term of amplitude 1 and
 // multiplier 1, so that the angle is x exactly) over the same ranges as the fast sine: the
 // degree-15 form within two units in the last place, the short form within 6e-14.

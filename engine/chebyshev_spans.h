@@ -36,4 +36,9 @@ struct ChebyshevShape {
 
 ChebyshevShape ChebyshevShapeOf(int key);
 
+// The longest interval (centuries) a theory's series are expanded over: a longer block is
+// cut into such intervals, expanded in one pass over the weights (engine/sine_expansion.h).
+// Longer ones barely lower the weights a day and double the sums at the fits' points.
+constexpr double kLongestExpansion = 128.0 / 36525.0;
+
 }  // namespace orbitane

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/whole_file.h"
+#include "engine/chebyshev_spans.h"
 #include "engine/elp_mpp02_layout.h"
 #include "engine/elp_theory.h"
 #include "engine/frame_bias.h"
@@ -452,10 +453,9 @@ bool ElpMpp02Theory::EvaluateInSpan(ElpMpp02Fit fit, bool raw, double start, dou
   Sums& s = sums_[static_cast<size_t>(fit)];
   if (!s.built) return false;
   const Constants& c = s.constants;
-  // Expansions over 128 days at most: a longer block is cut in two, both expanded in one
-  // pass over the weights (engine/sine_expansion.h).
+  // A block longer than kLongestExpansion is expanded as intervals of it, in one pass.
   ChebyshevFit series[SineSeriesExpansion::kMostIntervals];
-  const int parts = IntervalsFor(length, 128.0 / 36525.0);
+  const int parts = IntervalsFor(length, kLongestExpansion);
   const bool expanded = ExpandSeries(s, start, length, parts, series);
   thread_local std::vector<double> sums;
   if (expanded) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/file_io.h"
+#include "engine/chebyshev_spans.h"
 #include "engine/elp_layout.h"
 #include "engine/precession.h"
 
@@ -164,10 +165,9 @@ bool ElpTheory::EvaluateElp(bool raw, double t) {
 
 bool ElpTheory::EvaluateElpInSpan(bool raw, double start, double length, const double* t, int count, double* xyz) {
   if (!series_) return false;
-  // Expansions over 128 days at most: a longer block is cut in two, both expanded in one
-  // pass over the weights (engine/sine_expansion.h).
+  // A block longer than kLongestExpansion is expanded as intervals of it, in one pass.
   ChebyshevFit series[SineSeriesExpansion::kMostIntervals];
-  const int parts = IntervalsFor(length, 128.0 / 36525.0);
+  const int parts = IntervalsFor(length, kLongestExpansion);
   const bool expanded = terms_.ExpandSeries(start, length, parts, series);
   thread_local std::vector<double> sums;
   if (expanded) {

@@ -246,11 +246,11 @@ NutationExpansion MakeExpansion(int32_t model) {
   }
   // Each term's coefficients left out below 5e-17 rad: below 1e-13 rad if all 1365 terms
   // of IAU 2000A added up.
-  // Expanded over the blocks of spans the fits are made from, in intervals of 128 days at
-  // most (two to a block, made in one pass over the weights).
+  // Expanded over the blocks of spans the fits are made from, in intervals of
+  // kLongestExpansion at most (two to a block, made in one pass over the weights).
   const ChebyshevShape shape = ChebyshevShapeOf(kChebyshevNutation + model);
   const double length = shape.days * shape.spansPerBlock / kDaysPerCentury;
-  e.Prepare(0.5 * length / IntervalsFor(length, 128.0 / kDaysPerCentury), 5e-17 / SumUnit(model));
+  e.Prepare(0.5 * length / IntervalsFor(length, kLongestExpansion), 5e-17 / SumUnit(model));
   return e;
 }
 

@@ -393,17 +393,23 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
   const double halfLength = 0.5 * length / parts;
   if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
   // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
-  // and 4e-5 m over the 33,000 terms even if they all added up.
-  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate) {
-    if (e.IsPreparedFor(halfLength) || e.Prepare(series, halfLength, coordinate == 2 ? 1e-12 : 5e-18)) return true;
+  // and 4e-5 m over the 33,000 terms even if they all added up. A term whose weights are
+  // kept in single precision moves its sum by less than 20 times that (1e-16 rad, 2e-11
+  // km), divided by 30^k for a series multiplied by t^k (30 centuries from J2000): the
+  // 23,000 such terms stay below 2e-12 rad and 3e-7 km even if they all added up.
+  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate, int power) {
+    const double tolerance = coordinate == 2 ? 1e-12 : 5e-18;
+    if (e.IsPreparedFor(halfLength) ||
+        e.Prepare(series, halfLength, tolerance, 20.0 * tolerance / std::pow(30.0, power)))
+      return true;
     s.expansionFailed = true;
     s.failedHalfLength = halfLength;
     return false;
   };
   for (size_t c = 0; c < 3; ++c) {
-    if (!prepare(s.mainExpansions[c], s.mainLinear[c].linear, c)) return false;
+    if (!prepare(s.mainExpansions[c], s.mainLinear[c].linear, c, 0)) return false;
     for (size_t power = 0; power < 4; ++power)
-      if (!prepare(s.expansions[c][power], s.perturbations[c][power], c)) return false;
+      if (!prepare(s.expansions[c][power], s.perturbations[c][power], c, static_cast<int>(power))) return false;
   }
   constexpr int kMost = SineSeriesExpansion::kMostIntervals;
   double centres[kMost];

@@ -1,5 +1,6 @@
 #include "engine/elp_terms.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/elp_layout.h"
@@ -121,18 +122,22 @@ bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit
   const double halfLength = 0.5 * length / parts;
   if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
-  // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m.
+  // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m. A term
+  // whose weights are kept in single precision moves its sum by less than 20 times that,
+  // divided by 30^k for a series multiplied by t^k (30 centuries from J2000).
   constexpr double kTolerance = 1e-12;
-  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series) {
-    if (e.IsPreparedFor(halfLength) || e.Prepare(series, halfLength, kTolerance)) return true;
+  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, int power) {
+    if (e.IsPreparedFor(halfLength) ||
+        e.Prepare(series, halfLength, kTolerance, 20.0 * kTolerance / std::pow(30.0, power)))
+      return true;
     expansionFailed_ = true;
     failedHalfLength_ = halfLength;
     return false;
   };
   for (size_t c = 0; c < kCoordinates; ++c) {
-    if (!prepare(mainExpansions_[c], mainLinear_[c].linear)) return false;
+    if (!prepare(mainExpansions_[c], mainLinear_[c].linear, 0)) return false;
     for (size_t power = 0; power < kPowers; ++power)
-      if (!prepare(expansions_[c][power], perturbations_[c][power])) return false;
+      if (!prepare(expansions_[c][power], perturbations_[c][power], static_cast<int>(power))) return false;
   }
   constexpr int kMost = SineSeriesExpansion::kMostIntervals;
   double centres[kMost];

@@ -45,19 +45,21 @@ void BesselJ(double x, int n, double* values) {
   for (int i = 0; i <= n; ++i) values[i] /= norm;
 }
 
-bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, double tolerance) {
+struct SineSeriesExpansion::Term {
+  double amplitude, phase, frequency;
+  int32_t group;
+  int degree;
+  size_t besselOffset;
+};
+
+bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, double tolerance,
+                                  double roundingTolerance) {
   *this = SineSeriesExpansion();
   if (series.Arguments() != 1 || !(halfLength > 0) || !(tolerance > 0)) return false;
   const double* amplitude = series.AmplitudeData();
   const double* phase = series.PhaseData();
   const double* frequency = series.MultiplierData(0);
 
-  struct Term {
-    double amplitude, phase, frequency;
-    int32_t group;
-    int degree;
-    size_t besselOffset;
-  };
   // Kept by the thread from one preparation to the next: their memory is touched once.
   thread_local std::vector<Term> terms;
   thread_local LargeBuffer bessel;  // each term's J_0 .. J_degree(|b|)
@@ -96,60 +98,86 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
     t.besselOffset = used;
     used += static_cast<size_t>(t.degree) + 1;
   }
+  // A term goes to the single-precision part when rounding its weights there (each by its
+  // own error, the Chebyshev polynomials and the sines bounded by 1) moves its sum by less
+  // than roundingTolerance. The companions add a rate times the half-length to that, at
+  // most 2e-5 of it.
+  std::vector<const Term*> exact, rounded;
+  for (const Term& t : terms) {
+    const double* jn = bessel.get() + t.besselOffset;
+    double error = 0.0;
+    for (int n = 0; n <= t.degree && error < roundingTolerance; ++n) {
+      const double w = (n == 0 ? 1.0 : 2.0) * t.amplitude * jn[n];
+      error += std::fabs(static_cast<double>(static_cast<float>(w)) - w);
+    }
+    (error < roundingTolerance ? rounded : exact).push_back(&t);
+  }
+  cosine_ = series.IsCosine();
+  grouped_ = series.IsGrouped();
+  if (!exact_.Build<double>(exact, bessel.get(), cosine_, grouped_) ||
+      !rounded_.Build<float>(rounded, bessel.get(), cosine_, grouped_)) {
+    *this = SineSeriesExpansion();
+    return false;
+  }
+  halfLength_ = halfLength;
+  prepared_ = true;
+  return true;
+}
+
+template <typename W>
+bool SineSeriesExpansion::Part::Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine,
+                                      bool grouped) {
+  if (terms.empty()) return true;
   // The terms by degree, highest first (a stable counting sort), and the place of each
   // column: the first `terms` terms have a weight for degree n.
-  const int degree = terms.empty() ? 0 : std::max_element(terms.begin(), terms.end(), [](const Term& a, const Term& b) {
-                                                 return a.degree < b.degree;
-                                               })->degree;
+  int degree = 0;
+  for (const Term* t : terms) degree = std::max(degree, t->degree);
   std::vector<size_t> atLeast(static_cast<size_t>(degree) + 2, 0);  // terms of degree >= n
-  for (const Term& t : terms) ++atLeast[static_cast<size_t>(t.degree)];
+  for (const Term* t : terms) ++atLeast[static_cast<size_t>(t->degree)];
   for (int n = degree - 1; n >= 0; --n) atLeast[static_cast<size_t>(n)] += atLeast[static_cast<size_t>(n) + 1];
   std::vector<size_t> order(terms.size());
   {
     std::vector<size_t> next(static_cast<size_t>(degree) + 1);
     for (int n = 0; n <= degree; ++n) next[static_cast<size_t>(n)] = atLeast[static_cast<size_t>(n) + 1];
-    for (size_t i = 0; i < terms.size(); ++i) order[next[static_cast<size_t>(terms[i].degree)]++] = i;
+    for (size_t i = 0; i < terms.size(); ++i) order[next[static_cast<size_t>(terms[i]->degree)]++] = i;
   }
-  columns_.resize(static_cast<size_t>(degree) + 1);
+  columns.resize(static_cast<size_t>(degree) + 1);
   size_t offset = 0;
   for (int n = 0; n <= degree; ++n) {
-    columns_[static_cast<size_t>(n)] = {offset, atLeast[static_cast<size_t>(n)]};
+    columns[static_cast<size_t>(n)] = {offset, atLeast[static_cast<size_t>(n)]};
     offset += atLeast[static_cast<size_t>(n)];
   }
   // Every place is written below (each column holds one weight for each of its terms).
-  weights_ = AllocateLargeBuffer(offset);
-  if (!weights_) return false;
-
-  cosine_ = series.IsCosine();
-  grouped_ = series.IsGrouped();
-  halfLength_ = halfLength;
-  phase_.resize(terms.size());
-  frequency_.resize(terms.size());
-  if (grouped_) group_.resize(terms.size());
+  weights = AllocateLargeBuffer((offset * sizeof(W) + sizeof(double) - 1) / sizeof(double));
+  if (!weights) return false;
+  W* const out = reinterpret_cast<W*>(weights.get());
+  phase.resize(terms.size());
+  frequency.resize(terms.size());
+  if (grouped) group.resize(terms.size());
   // A sine term: A eps_n (-1)^(n/2) J_n(b) sin(phi) for even n, A 2 (-1)^((n-1)/2) J_n(b)
   // cos(phi) for odd n; a cosine term: cos(phi), then -sin(phi). J_n(-b) = (-1)^n J_n(b).
   double scale[kMostDegree + 1];
   for (int n = 0; n <= degree; ++n)
-    scale[n] = (n == 0 ? 1.0 : 2.0) * ((n / 2) % 2 == 0 ? 1.0 : -1.0) * (n % 2 == 1 && cosine_ ? -1.0 : 1.0);
+    scale[n] = (n == 0 ? 1.0 : 2.0) * ((n / 2) % 2 == 0 ? 1.0 : -1.0) * (n % 2 == 1 && cosine ? -1.0 : 1.0);
   for (size_t rank = 0; rank < order.size(); ++rank) {
-    const Term& t = terms[order[rank]];
-    phase_[rank] = t.phase;
-    frequency_[rank] = t.frequency;
-    if (grouped_) group_[rank] = t.group;
-    const double* jn = bessel.get() + t.besselOffset;
+    const Term& t = *terms[order[rank]];
+    phase[rank] = t.phase;
+    frequency[rank] = t.frequency;
+    if (grouped) group[rank] = t.group;
+    const double* jn = bessel + t.besselOffset;
     for (int n = 0; n <= t.degree; ++n) {
       const double sign = n % 2 == 1 && t.frequency < 0 ? -1.0 : 1.0;
-      weights_[columns_[static_cast<size_t>(n)].offset + rank] = scale[n] * sign * t.amplitude * jn[n];
+      out[columns[static_cast<size_t>(n)].offset + rank] = static_cast<W>(scale[n] * sign * t.amplitude * jn[n]);
     }
   }
-  prepared_ = true;
   return true;
 }
 
 namespace {
 
 // The plain dot product, for processors without AVX2 (four sums side by side).
-double Dot(const double* w, const double* v, size_t n) {
+template <typename W>
+double Dot(const W* w, const double* v, size_t n) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -169,8 +197,13 @@ double Dot(const double* w, const double* v, size_t n) {
 // degree, so the columns of a group share their first terms: each stretch of terms is summed
 // for the columns that have it.
 #ifdef ORBITANE_HAS_X86_VECTORS
-template <int kColumns, int kVectors, int kUnroll>
-__attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, const double* const* v,
+__attribute__((target("avx2,fma"))) inline __m256d LoadWeights(const double* w) { return _mm256_loadu_pd(w); }
+__attribute__((target("avx2,fma"))) inline __m256d LoadWeights(const float* w) {
+  return _mm256_cvtps_pd(_mm_loadu_ps(w));
+}
+
+template <int kColumns, int kVectors, int kUnroll, typename W>
+__attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const W* const* w, const double* const* v,
                                                         size_t begin, size_t end,
                                                         std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   __m256d acc[kUnroll][kColumns][kVectors];
@@ -189,7 +222,7 @@ __attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, 
       for (int j = 0; j < kVectors; ++j) x[j] = _mm256_loadu_pd(v[j] + i + 4 * u);
 #pragma GCC unroll 16
       for (int c = 0; c < kColumns; ++c) {
-        const __m256d weight = _mm256_loadu_pd(w[c] + i + 4 * u);
+        const __m256d weight = LoadWeights(w[c] + i + 4 * u);
 #pragma GCC unroll 16
         for (int j = 0; j < kVectors; ++j) acc[u][c][j] = _mm256_fmadd_pd(weight, x[j], acc[u][c][j]);
       }
@@ -211,24 +244,24 @@ __attribute__((target("avx2,fma"))) void ColumnSumsAvx2(const double* const* w, 
 }
 #endif
 
-template <int kColumns, int kVectors>
-void ColumnSums(const double* const* w, const double* const* v, size_t begin, size_t end,
+template <int kColumns, int kVectors, typename W>
+void ColumnSums(const W* const* w, const double* const* v, size_t begin, size_t end,
                 std::array<double, SineSeriesExpansion::kMostVectors>* out) {
 #ifdef ORBITANE_HAS_X86_VECTORS
   if (HasAvx2Fma()) {
     // At least eight sums side by side, so that no chain of additions waits on its last step.
     constexpr int kUnroll = kColumns * kVectors >= 8 ? 1 : 2;
-    return ColumnSumsAvx2<kColumns, kVectors, kUnroll>(w, v, begin, end, out);
+    return ColumnSumsAvx2<kColumns, kVectors, kUnroll, W>(w, v, begin, end, out);
   }
 #endif
   for (int c = 0; c < kColumns; ++c)
     for (int j = 0; j < kVectors; ++j) out[c][j] += Dot(w[c] + begin, v[j] + begin, end - begin);
 }
 
-// Every column's sums with its parity's vectors (vectors[parity][j], j < kVectors) into
+// Every column's sums with its parity's vectors (vectors[parity][j], j < kVectors) added to
 // out[k][j].
-template <int kVectors>
-void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, const double* weights,
+template <int kVectors, typename W>
+void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, const W* weights,
                    const double* const (&vectors)[2][SineSeriesExpansion::kMostVectors],
                    std::array<double, SineSeriesExpansion::kMostVectors>* out) {
   // Columns side by side, their sums and the vectors within the sixteen registers.
@@ -238,7 +271,7 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
     for (size_t first = parity; first < columns.size(); first += 2 * kGroup) {
       // The group's columns, first, first + 2, ...: column c has the first terms[c] terms.
       int count = 0;
-      const double* w[kGroup];
+      const W* w[kGroup];
       size_t terms[kGroup + 1];
       for (size_t k = first; k < columns.size() && count < kGroup; k += 2, ++count) {
         w[count] = weights + columns[k].offset;
@@ -252,14 +285,14 @@ void AllColumnSums(const std::vector<SineSeriesExpansion::Column>& columns, cons
         const size_t begin = terms[have], end = terms[have - 1];
         if (begin >= end) continue;
         switch (have) {
-          case 1: ColumnSums<1, kVectors>(w, v, begin, end, sums); break;
-          case 2: ColumnSums<2, kVectors>(w, v, begin, end, sums); break;
-          case 3: ColumnSums<3, kVectors>(w, v, begin, end, sums); break;
-          default: ColumnSums<kGroup, kVectors>(w, v, begin, end, sums); break;
+          case 1: ColumnSums<1, kVectors, W>(w, v, begin, end, sums); break;
+          case 2: ColumnSums<2, kVectors, W>(w, v, begin, end, sums); break;
+          case 3: ColumnSums<3, kVectors, W>(w, v, begin, end, sums); break;
+          default: ColumnSums<kGroup, kVectors, W>(w, v, begin, end, sums); break;
         }
       }
       for (int c = 0; c < count; ++c)
-        for (int j = 0; j < kVectors; ++j) out[first + 2 * static_cast<size_t>(c)][j] = sums[c][j];
+        for (int j = 0; j < kVectors; ++j) out[first + 2 * static_cast<size_t>(c)][j] += sums[c][j];
     }
   }
 }
@@ -274,11 +307,10 @@ void SineSeriesExpansion::Expand(double centre, double* coefficients, const doub
 void SineSeriesExpansion::Expand(int intervals, const double* centres, double* const* coefficients,
                                  const double* const* offsets, const double* const* rates,
                                  const double* const* curvatures) const {
-  const size_t n = phase_.size();
   const size_t count = static_cast<size_t>(Coefficients());
   const size_t each = static_cast<size_t>(intervals);
   for (size_t i = 0; i < each; ++i) std::fill(coefficients[i], coefficients[i] + count, 0.0);
-  if (n == 0 || intervals < 1 || intervals > kMostIntervals) return;
+  if (!prepared_ || intervals < 1 || intervals > kMostIntervals) return;
   const bool grouped = grouped_ && offsets[0] != nullptr && rates[0] != nullptr;
   const bool bends = grouped && curvatures[0] != nullptr;
   if (bends && intervals > 1) {
@@ -290,8 +322,47 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
   }
   // The vectors of each interval: the series' own, then its companions.
   const size_t kinds = grouped ? (bends ? 3 : 2) : 1;
+  thread_local std::vector<std::array<double, kMostVectors>> sums;
+  const size_t columns = static_cast<size_t>(Degree()) + 1;
+  sums.assign(columns, {});
+  SumPart<double>(exact_, intervals, centres, grouped ? offsets : nullptr, grouped ? rates : nullptr,
+                  bends ? curvatures : nullptr, sums.data());
+  SumPart<float>(rounded_, intervals, centres, grouped ? offsets : nullptr, grouped ? rates : nullptr,
+                 bends ? curvatures : nullptr, sums.data());
+  // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
+  // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
+  // derivative of each term with respect to its angle: the companions' sums, multiplied
+  // here by x and x^2 (x T0 = T1, x Tn = (Tn+1 + Tn-1) / 2).
+  thread_local std::vector<double> d1, d2, d2x;
+  const size_t degree = columns - 1;
+  for (size_t i = 0; i < each; ++i) {
+    const size_t first = i * kinds;
+    for (size_t k = 0; k < columns; ++k) coefficients[i][k] = sums[k][first];
+    if (!grouped) continue;
+    d1.assign(degree + 2, 0.0);
+    for (size_t k = 0; k < columns; ++k) d1[k] = sums[k][first + 1];
+    AddTimesLinear(d1.data(), degree + 1, 0.0, 1.0, coefficients[i]);
+    if (!bends) continue;
+    d2.assign(degree + 2, 0.0);
+    for (size_t k = 0; k < columns; ++k) d2[k] = sums[k][first + 2];
+    d2x.assign(degree + 2, 0.0);
+    AddTimesLinear(d2.data(), degree + 1, 0.0, 1.0, d2x.data());
+    AddTimesLinear(d2x.data(), degree + 2, 0.0, 1.0, coefficients[i]);
+  }
+}
+
+template <typename W>
+void SineSeriesExpansion::SumPart(const Part& part, int intervals, const double* centres,
+                                  const double* const* offsets, const double* const* rates,
+                                  const double* const* curvatures,
+                                  std::array<double, kMostVectors>* sums) const {
+  const size_t n = part.phase.size();
+  if (n == 0) return;
+  const size_t each = static_cast<size_t>(intervals);
+  const bool grouped = offsets != nullptr;
+  const size_t kinds = grouped ? (curvatures != nullptr ? 3 : 2) : 1;
   // The sine and cosine of every term's phase at each centre, taken by each coefficient.
-  thread_local std::vector<double> cosines, sines, companions, d1, d2, d2x;
+  thread_local std::vector<double> cosines, sines, companions;
   // Grown, never shrunk: the series of a theory take turns, and a vector shrunk then grown
   // again would be zeroed each time (every value is written before it is read).
   auto room = [](std::vector<double>& v, size_t size) {
@@ -310,21 +381,17 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
     vectors[0][i * kinds] = cosine_ ? cos : sin;
     vectors[1][i * kinds] = cosine_ ? sin : cos;
     if (!grouped) {
-      CosSinValues(phase_.data(), frequency_.data(), centres[i], n, cos, sin);
+      CosSinValues(part.phase.data(), part.frequency.data(), centres[i], n, cos, sin);
       continue;
     }
-    // The change of the groups' parts over the interval, f1 x + f2 x^2 to the first order
-    // (f1 the rate times r, f2 half the second derivative times r^2), multiplies the
-    // derivative of each term with respect to its angle: a cosine series for a sine series
-    // (-sine for a cosine series), whose weights are the series' own with the other
-    // function of the phase. Those series are then multiplied by x and x^2: x T0 = T1,
-    // x Tn = (Tn+1 + Tn-1) / 2. All three are summed in one pass over the weights.
-    // The angles, their cosines and sines, and the rate's companions are made in one pass
-    // (f cos and -f sin: the even and odd degrees' of a sine series, the odd and even ones'
-    // of a cosine series).
+    // A companion's weights are the series' own with the other function of the phase, times
+    // the groups' rate or curvature (engine/sine_expansion.h): a cosine series for a sine
+    // series, -sine for a cosine series. The angles, their cosines and sines, and the rate's
+    // companions are made in one pass (f cos and -f sin: the even and odd degrees' of a
+    // sine series, the odd and even ones' of a cosine series).
     double* rateCos = companions.data() + (i * (kinds - 1) * 2) * n;
     double* rateSin = rateCos + n;
-    CosSinGroupedValues(phase_.data(), frequency_.data(), centres[i], group_.data(), offsets[i], rates[i],
+    CosSinGroupedValues(part.phase.data(), part.frequency.data(), centres[i], part.group.data(), offsets[i], rates[i],
                         halfLength_, n, cos, sin, rateCos, rateSin);
     vectors[0][i * kinds + 1] = cosine_ ? rateSin : rateCos;
     vectors[1][i * kinds + 1] = cosine_ ? rateCos : rateSin;
@@ -334,7 +401,7 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
       double* even = companions.data() + ((i * (kinds - 1) + (k - 1)) * 2) * n;
       double* odd = even + n;
       for (size_t j = 0; j < n; ++j) {
-        const double f = perGroup[group_[j]] * scale;
+        const double f = perGroup[part.group[j]] * scale;
         even[j] = cosine_ ? -f * sin[j] : f * cos[j];
         odd[j] = cosine_ ? f * cos[j] : -f * sin[j];
       }
@@ -342,30 +409,13 @@ void SineSeriesExpansion::Expand(int intervals, const double* centres, double* c
       vectors[1][i * kinds + k] = odd;
     }
   }
-  thread_local std::vector<std::array<double, kMostVectors>> sums;
-  sums.resize(columns_.size());
-  std::array<double, kMostVectors>* out = sums.data();
+  const W* weights = part.template Weights<W>();
   // Each weight loaded once for every interval and companion.
   switch (kinds * each) {
-    case 1: AllColumnSums<1>(columns_, weights_.get(), vectors, out); break;
-    case 2: AllColumnSums<2>(columns_, weights_.get(), vectors, out); break;
-    case 3: AllColumnSums<3>(columns_, weights_.get(), vectors, out); break;
-    default: AllColumnSums<4>(columns_, weights_.get(), vectors, out); break;
-  }
-  const int degree = Degree();
-  for (size_t i = 0; i < each; ++i) {
-    const size_t first = i * kinds;
-    for (size_t k = 0; k < columns_.size(); ++k) coefficients[i][k] = sums[k][first];
-    if (!grouped) continue;
-    d1.assign(static_cast<size_t>(degree) + 2, 0.0);
-    for (size_t k = 0; k < columns_.size(); ++k) d1[k] = sums[k][first + 1];
-    AddTimesLinear(d1.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, coefficients[i]);
-    if (!bends) continue;
-    d2.assign(static_cast<size_t>(degree) + 2, 0.0);
-    for (size_t k = 0; k < columns_.size(); ++k) d2[k] = sums[k][first + 2];
-    d2x.assign(static_cast<size_t>(degree) + 2, 0.0);
-    AddTimesLinear(d2.data(), static_cast<size_t>(degree) + 1, 0.0, 1.0, d2x.data());
-    AddTimesLinear(d2x.data(), static_cast<size_t>(degree) + 2, 0.0, 1.0, coefficients[i]);
+    case 1: AllColumnSums<1>(part.columns, weights, vectors, sums); break;
+    case 2: AllColumnSums<2>(part.columns, weights, vectors, sums); break;
+    case 3: AllColumnSums<3>(part.columns, weights, vectors, sums); break;
+    default: AllColumnSums<4>(part.columns, weights, vectors, sums); break;
   }
 }
 

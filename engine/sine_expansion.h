@@ -17,6 +17,7 @@
 // there, below 1e-12 of it within two centuries of J2000.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -38,11 +39,19 @@ class SineSeriesExpansion {
   // unit of the amplitudes); those left out sum below tolerance for each term. False, and
   // nothing prepared, for a series this form does not take (several arguments) or a term too
   // fast for the interval (above kMostDegree).
-  bool Prepare(const SineSeries& series, double halfLength, double tolerance);
+  // The weights of a term whose rounding to single precision moves its sum by less than
+  // roundingTolerance (the unit of the amplitudes) are kept in single precision: the sums
+  // then stream half the bytes for them. Zero keeps every weight in double precision.
+  bool Prepare(const SineSeries& series, double halfLength, double tolerance, double roundingTolerance = 0.0);
   bool IsPreparedFor(double halfLength) const { return prepared_ && halfLength == halfLength_; }
 
   // Degree of the expansion (the largest of the terms').
-  int Degree() const { return static_cast<int>(columns_.size()) - 1; }
+  int Degree() const {
+    return static_cast<int>(std::max({exact_.columns.size(), rounded_.columns.size(), size_t{1}})) - 1;
+  }
+  // Terms whose weights are kept in single precision, and all of them.
+  size_t RoundedTerms() const { return rounded_.phase.size(); }
+  size_t Terms() const { return exact_.phase.size() + rounded_.phase.size(); }
 
   // The Coefficients() Chebyshev coefficients of the series over [centre - r, centre + r]
   // (the last two zero unless the series has groups). A grouped series takes its groups'
@@ -66,22 +75,42 @@ class SineSeriesExpansion {
   static constexpr int kMostVectors = 2 * kMostIntervals;
 
   struct Column {
-    size_t offset = 0;  // into weights_
+    size_t offset = 0;  // into the part's weights
     size_t terms = 0;   // the first `terms` terms have a weight for this degree
   };
 
  private:
+  struct Term;  // a term with its degree and Bessel values, while it is prepared
+  // The terms whose weights are kept in one precision, sorted by their degree, highest
+  // first, so that the terms of each coefficient are the first ones.
+  struct Part {
+    std::vector<double> phase;
+    std::vector<double> frequency;
+    std::vector<int32_t> group;
+    std::vector<Column> columns;
+    LargeBuffer weights;  // of W (double or float), column after column
+
+    template <typename W>
+    bool Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine, bool grouped);
+    template <typename W>
+    const W* Weights() const {
+      return reinterpret_cast<const W*>(weights.get());
+    }
+  };
+
+  // One part's sums (the series' and its companions' for each interval) added to sums; the
+  // groups' offsets, rates and curvatures null where they are not taken.
+  template <typename W>
+  void SumPart(const Part& part, int intervals, const double* centres, const double* const* offsets,
+               const double* const* rates, const double* const* curvatures,
+               std::array<double, kMostVectors>* sums) const;
+
   bool prepared_ = false;
   bool cosine_ = false;
   bool grouped_ = false;
   double halfLength_ = 0;
-  // The terms sorted by their degree, highest first, so that the terms of each coefficient
-  // are the first ones.
-  std::vector<double> phase_;
-  std::vector<double> frequency_;
-  std::vector<int32_t> group_;
-  std::vector<Column> columns_;
-  LargeBuffer weights_;
+  Part exact_;    // weights in double precision
+  Part rounded_;  // weights in single precision
 };
 
 // The equal intervals, at most SineSeriesExpansion::kMostIntervals, that [0, length] is

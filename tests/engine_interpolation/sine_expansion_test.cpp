@@ -278,6 +278,79 @@ TEST(SineSeriesExpansion, ExpandsTwoIntervalsAtOnceAsEachAlone) {
   }
 }
 
+// Terms small enough are kept in single precision: the expansion then stays within their
+// rounding tolerance (each term's) of the one in double precision, for plain series and
+// grouped ones, two intervals at once; the large terms keep their double precision.
+TEST(SineSeriesExpansion, KeepsSmallTermsInSinglePrecisionWithinTheirTolerance) {
+  for (bool cosine : {false, true}) {
+    SineSeries plain(1, cosine);
+    SineSeries grouped(1, cosine, false, true);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int groups = 5, large = 40, small = 3000;
+    std::vector<double> q;
+    for (int g = 0; g < groups; ++g) q.push_back(2.4e-3 * (2.0 * unit(random) - 1.0));
+    double sumOfAmplitudes = 0;
+    for (int i = 0; i < large + small; ++i) {
+      // The large terms first, then amplitudes from 1e-13 to 1e-9.
+      const double size = i < large ? 0.1 + unit(random) : std::pow(10.0, -13.0 + 4.0 * unit(random));
+      const double a = unit(random) < 0.5 ? -size : size;
+      const double b = 6.0 * unit(random), c = 8000.0 * (2.0 * unit(random) - 1.0);
+      plain.Add(a, b, &c);
+      grouped.Add(a, b, &c, i % groups);
+      sumOfAmplitudes += std::fabs(a);
+    }
+    const double half = 64.0 / 36525.0, tolerance = 1e-18, rounding = 1e-16;
+    for (int form = 0; form < 3; ++form) {
+      const bool isGrouped = form > 0, bends = form == 2;
+      SineSeriesExpansion exact, rounded;
+      ASSERT_TRUE(exact.Prepare(isGrouped ? grouped : plain, half, tolerance));
+      ASSERT_TRUE(rounded.Prepare(isGrouped ? grouped : plain, half, tolerance, rounding));
+      EXPECT_EQ(exact.RoundedTerms(), 0u);
+      EXPECT_EQ(rounded.Terms(), exact.Terms());
+      EXPECT_GT(rounded.RoundedTerms(), static_cast<size_t>(small / 2));
+      EXPECT_LE(rounded.RoundedTerms(), static_cast<size_t>(small));
+      ASSERT_EQ(rounded.Degree(), exact.Degree());
+      const double centres[2] = {-12.3, -12.3 + 2.0 * half};
+      std::vector<double> offsets[2], rates[2], curvatures[2];
+      for (int i = 0; i < 2; ++i)
+        for (double qg : q) {
+          offsets[i].push_back(qg * centres[i] * centres[i]);
+          rates[i].push_back(2.0 * qg * centres[i]);
+          curvatures[i].push_back(qg);
+        }
+      const double* offset[2] = {offsets[0].data(), offsets[1].data()};
+      const double* rate[2] = {rates[0].data(), rates[1].data()};
+      const double* curvature[2] = {curvatures[0].data(), curvatures[1].data()};
+      const double* none[2] = {};
+      const size_t size = static_cast<size_t>(exact.Coefficients());
+      std::vector<double> a[2] = {std::vector<double>(size), std::vector<double>(size)};
+      std::vector<double> b[2] = {std::vector<double>(size), std::vector<double>(size)};
+      double* outA[2] = {a[0].data(), a[1].data()};
+      double* outB[2] = {b[0].data(), b[1].data()};
+      exact.Expand(2, centres, outA, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
+      rounded.Expand(2, centres, outB, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
+      // The companions add at most the rates' change over the interval (4e-7 here) to each
+      // term's rounding; the sums of the terms in another order round apart by a few units
+      // of the large terms' last place.
+      const double bound = static_cast<double>(rounded.RoundedTerms()) * rounding * (1.0 + 1e-6) +
+                           1e-15 * sumOfAmplitudes;
+      for (int i = 0; i < 2; ++i) {
+        ChebyshevFit fitA, fitB;
+        ASSERT_TRUE(fitA.Assign(centres[i] - half, 2.0 * half, 1, &a[i]));
+        ASSERT_TRUE(fitB.Assign(centres[i] - half, 2.0 * half, 1, &b[i]));
+        for (int j = 0; j <= 40; ++j) {
+          const double t = centres[i] + half * (j / 20.0 - 1.0);
+          double valueA, valueB;
+          fitA.Evaluate(t, &valueA);
+          fitB.Evaluate(t, &valueB);
+          EXPECT_NEAR(valueB, valueA, bound) << "form " << form << " interval " << i << " epoch " << j;
+        }
+      }
+    }
+  }
+}
+
 // The Chebyshev points of a span and its two ends.
 std::vector<double> SpanEpochs(double start, double length) {
   std::vector<double> t;

@@ -334,11 +334,12 @@ __attribute__((target("avx2,fma"))) size_t CosSinGroupedValuesAvx2(const double*
   const __m256d sign = _mm256_set1_pd(-0.0);
   const __m256d limit = _mm256_set1_pd(kFastSineLimit);
   const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
   size_t j = 0;
   for (; j + 4 <= n; j += 4) {
-    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + j));
-    const __m256d offset = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), offsets, g, all, 8);
+    // The groups' values loaded one by one: measured, two gathers a step cost more than
+    // eight loads.
+    const int32_t* gp = group + j;
+    const __m256d offset = _mm256_set_pd(offsets[gp[3]], offsets[gp[2]], offsets[gp[1]], offsets[gp[0]]);
     const __m256d start = _mm256_add_pd(_mm256_loadu_pd(phase + j), offset);
     const __m256d angle = _mm256_add_pd(start, _mm256_mul_pd(_mm256_loadu_pd(frequency + j), vx));
     if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(angle, absMask), limit, _CMP_LT_OQ)) != 0xf) break;
@@ -346,7 +347,7 @@ __attribute__((target("avx2,fma"))) size_t CosSinGroupedValuesAvx2(const double*
     CosSinVector(angle, c, s);
     _mm256_storeu_pd(cosines + j, c);
     _mm256_storeu_pd(sines + j, s);
-    const __m256d f = _mm256_mul_pd(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), rates, g, all, 8), vscale);
+    const __m256d f = _mm256_mul_pd(_mm256_set_pd(rates[gp[3]], rates[gp[2]], rates[gp[1]], rates[gp[0]]), vscale);
     _mm256_storeu_pd(rateCosines + j, _mm256_mul_pd(f, c));
     _mm256_storeu_pd(rateSines + j, _mm256_mul_pd(_mm256_xor_pd(f, sign), s));
   }

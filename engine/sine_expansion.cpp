@@ -114,20 +114,31 @@ bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, d
   }
   cosine_ = series.IsCosine();
   grouped_ = series.IsGrouped();
-  if (!exact_.Build<double>(exact, bessel.get(), cosine_, grouped_) ||
-      !rounded_.Build<float>(rounded, bessel.get(), cosine_, grouped_)) {
+  // Both parts' weights in one buffer (the single-precision ones after the others): one
+  // table of whole pages rather than two that might each fall short of one.
+  auto weightsOf = [](const std::vector<const Term*>& part) {
+    size_t count = 0;
+    for (const Term* t : part) count += static_cast<size_t>(t->degree) + 1;
+    return count;
+  };
+  const size_t exactWeights = weightsOf(exact), roundedWeights = weightsOf(rounded);
+  weights_ = AllocateLargeBuffer(exactWeights + (roundedWeights + 1) / 2);
+  if (!weights_) {
     *this = SineSeriesExpansion();
     return false;
   }
+  exact_.Build(exact, bessel.get(), cosine_, grouped_, weights_.get());
+  rounded_.Build(rounded, bessel.get(), cosine_, grouped_, reinterpret_cast<float*>(weights_.get() + exactWeights));
   halfLength_ = halfLength;
   prepared_ = true;
   return true;
 }
 
 template <typename W>
-bool SineSeriesExpansion::Part::Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine,
-                                      bool grouped) {
-  if (terms.empty()) return true;
+void SineSeriesExpansion::Part::Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine,
+                                      bool grouped, W* out) {
+  weights = out;
+  if (terms.empty()) return;
   // The terms by degree, highest first (a stable counting sort), and the place of each
   // column: the first `terms` terms have a weight for degree n.
   int degree = 0;
@@ -148,9 +159,6 @@ bool SineSeriesExpansion::Part::Build(const std::vector<const Term*>& terms, con
     offset += atLeast[static_cast<size_t>(n)];
   }
   // Every place is written below (each column holds one weight for each of its terms).
-  weights = AllocateLargeBuffer((offset * sizeof(W) + sizeof(double) - 1) / sizeof(double));
-  if (!weights) return false;
-  W* const out = reinterpret_cast<W*>(weights.get());
   phase.resize(terms.size());
   frequency.resize(terms.size());
   if (grouped) group.resize(terms.size());
@@ -170,7 +178,6 @@ bool SineSeriesExpansion::Part::Build(const std::vector<const Term*>& terms, con
       out[columns[static_cast<size_t>(n)].offset + rank] = static_cast<W>(scale[n] * sign * t.amplitude * jn[n]);
     }
   }
-  return true;
 }
 
 namespace {

@@ -88,13 +88,14 @@ class SineSeriesExpansion {
     std::vector<double> frequency;
     std::vector<int32_t> group;
     std::vector<Column> columns;
-    LargeBuffer weights;  // of W (double or float), column after column
+    const void* weights = nullptr;  // of W (double or float), column after column, in weights_
 
+    // The terms arranged, and their weights written to out (as many as their degrees + 1).
     template <typename W>
-    bool Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine, bool grouped);
+    void Build(const std::vector<const Term*>& terms, const double* bessel, bool cosine, bool grouped, W* out);
     template <typename W>
     const W* Weights() const {
-      return reinterpret_cast<const W*>(weights.get());
+      return static_cast<const W*>(weights);
     }
   };
 
@@ -111,6 +112,7 @@ class SineSeriesExpansion {
   double halfLength_ = 0;
   Part exact_;    // weights in double precision
   Part rounded_;  // weights in single precision
+  LargeBuffer weights_;  // both parts'
 };
 
 // The equal intervals, at most SineSeriesExpansion::kMostIntervals, that [0, length] is

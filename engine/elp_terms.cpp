@@ -124,7 +124,8 @@ bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
   // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m. A term
   // whose weights are kept in single precision moves its sum by less than 20 times that,
-  // divided by 30^k for a series multiplied by t^k (30 centuries from J2000).
+  // divided by 30^k for a series multiplied by t^k (30 centuries from J2000): 23,000 terms
+  // are, below 2e-12 rad and 2e-7 km in each coordinate even if they all added up.
   constexpr double kTolerance = 1e-12;
   auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, int power) {
     if (e.IsPreparedFor(halfLength) ||

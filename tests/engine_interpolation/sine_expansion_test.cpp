@@ -215,6 +215,34 @@ TEST(SineSeriesExpansion, RefusesWhatItCannotExpand) {
   EXPECT_FALSE(e.Prepare(fast, 0.0, 1e-15));
 }
 
+// The groups' parts q t^2 at the centres of two intervals, with their rates and curvatures,
+// as Expand takes them for a series of one form: plain (0), grouped with its rates (1), and
+// with its bends too (2); null where the form has none.
+class GroupParts {
+ public:
+  GroupParts(const std::vector<double>& q, const double (&centres)[2], int form) {
+    for (int i = 0; i < 2; ++i) {
+      for (double qg : q) {
+        offsets_[i].push_back(qg * centres[i] * centres[i]);
+        rates_[i].push_back(2.0 * qg * centres[i]);
+        curvatures_[i].push_back(qg);
+      }
+      offset[i] = form > 0 ? offsets_[i].data() : nullptr;
+      rate[i] = form > 0 ? rates_[i].data() : nullptr;
+      curvature[i] = form == 2 ? curvatures_[i].data() : nullptr;
+    }
+  }
+  GroupParts(const GroupParts&) = delete;
+  GroupParts& operator=(const GroupParts&) = delete;
+
+  const double* offset[2] = {};
+  const double* rate[2] = {};
+  const double* curvature[2] = {};
+
+ private:
+  std::vector<double> offsets_[2], rates_[2], curvatures_[2];
+};
+
 // Two consecutive intervals expanded in one pass give each interval's own expansion: plain
 // series, grouped ones with their rates, and with their bends too (one pass an interval),
 // and the epochs of both evaluated across the two fits.
@@ -236,30 +264,19 @@ TEST(SineSeriesExpansion, ExpandsTwoIntervalsAtOnceAsEachAlone) {
     }
     const double half = 64.0 / 36525.0;
     for (int form = 0; form < 3; ++form) {
-      const bool isGrouped = form > 0, bends = form == 2;
+      const bool isGrouped = form > 0;
       SineSeriesExpansion e;
       ASSERT_TRUE(e.Prepare(isGrouped ? grouped : plain, half, 1e-18));
       const double centres[2] = {0.37, 0.37 + 2.0 * half};
-      std::vector<double> offsets[2], rates[2], curvatures[2];
-      for (int i = 0; i < 2; ++i)
-        for (double qg : q) {
-          offsets[i].push_back(qg * centres[i] * centres[i]);
-          rates[i].push_back(2.0 * qg * centres[i]);
-          curvatures[i].push_back(qg);
-        }
+      const GroupParts parts(q, centres, form);
       const size_t size = static_cast<size_t>(e.Coefficients());
       std::vector<double> together[2] = {std::vector<double>(size), std::vector<double>(size)};
       double* out[2] = {together[0].data(), together[1].data()};
-      const double* offset[2] = {offsets[0].data(), offsets[1].data()};
-      const double* rate[2] = {rates[0].data(), rates[1].data()};
-      const double* curvature[2] = {curvatures[0].data(), curvatures[1].data()};
-      const double* none[2] = {};
-      e.Expand(2, centres, out, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
+      e.Expand(2, centres, out, parts.offset, parts.rate, parts.curvature);
       ChebyshevFit fits[2];
       for (int i = 0; i < 2; ++i) {
         std::vector<double> alone(size);
-        e.Expand(centres[i], alone.data(), isGrouped ? offset[i] : nullptr, isGrouped ? rate[i] : nullptr,
-                 bends ? curvature[i] : nullptr);
+        e.Expand(centres[i], alone.data(), parts.offset[i], parts.rate[i], parts.curvature[i]);
         for (size_t k = 0; k < size; ++k)
           EXPECT_NEAR(together[i][k], alone[k], 1e-15 * sumOfAmplitudes) << "form " << form << " interval " << i;
         ASSERT_TRUE(fits[i].Assign(centres[i] - half, 2.0 * half, 1, &alone));
@@ -302,7 +319,7 @@ TEST(SineSeriesExpansion, KeepsSmallTermsInSinglePrecisionWithinTheirTolerance) 
     }
     const double half = 64.0 / 36525.0, tolerance = 1e-18, rounding = 1e-16;
     for (int form = 0; form < 3; ++form) {
-      const bool isGrouped = form > 0, bends = form == 2;
+      const bool isGrouped = form > 0;
       SineSeriesExpansion exact, rounded;
       ASSERT_TRUE(exact.Prepare(isGrouped ? grouped : plain, half, tolerance));
       ASSERT_TRUE(rounded.Prepare(isGrouped ? grouped : plain, half, tolerance, rounding));
@@ -312,24 +329,14 @@ TEST(SineSeriesExpansion, KeepsSmallTermsInSinglePrecisionWithinTheirTolerance) 
       EXPECT_LE(rounded.RoundedTerms(), static_cast<size_t>(small));
       ASSERT_EQ(rounded.Degree(), exact.Degree());
       const double centres[2] = {-12.3, -12.3 + 2.0 * half};
-      std::vector<double> offsets[2], rates[2], curvatures[2];
-      for (int i = 0; i < 2; ++i)
-        for (double qg : q) {
-          offsets[i].push_back(qg * centres[i] * centres[i]);
-          rates[i].push_back(2.0 * qg * centres[i]);
-          curvatures[i].push_back(qg);
-        }
-      const double* offset[2] = {offsets[0].data(), offsets[1].data()};
-      const double* rate[2] = {rates[0].data(), rates[1].data()};
-      const double* curvature[2] = {curvatures[0].data(), curvatures[1].data()};
-      const double* none[2] = {};
+      const GroupParts parts(q, centres, form);
       const size_t size = static_cast<size_t>(exact.Coefficients());
       std::vector<double> a[2] = {std::vector<double>(size), std::vector<double>(size)};
       std::vector<double> b[2] = {std::vector<double>(size), std::vector<double>(size)};
       double* outA[2] = {a[0].data(), a[1].data()};
       double* outB[2] = {b[0].data(), b[1].data()};
-      exact.Expand(2, centres, outA, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
-      rounded.Expand(2, centres, outB, isGrouped ? offset : none, isGrouped ? rate : none, bends ? curvature : none);
+      exact.Expand(2, centres, outA, parts.offset, parts.rate, parts.curvature);
+      rounded.Expand(2, centres, outB, parts.offset, parts.rate, parts.curvature);
       // The companions add at most the rates' change over the interval (4e-7 here) to each
       // term's rounding; the sums of the terms in another order round apart by a few units
       // of the large terms' last place.

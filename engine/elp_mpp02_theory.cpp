@@ -394,14 +394,14 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
   if (s.expansionFailed && s.failedHalfLength == halfLength) return false;
   // Each term's neglected coefficients stay below 5e-18 rad (1e-12 km): below 2e-13 rad
   // and 4e-5 m over the 33,000 terms even if they all added up. A term whose weights are
-  // kept in single precision moves its sum by less than 20 times that (1e-16 rad, 2e-11
-  // km), divided by 30^k for a series multiplied by t^k (30 centuries from J2000): 25,000
-  // terms are, and within 30 centuries of J2000 they stay below 1.1e-12 rad in longitude,
-  // 6e-13 rad in latitude and 2.3e-7 km in distance even if they all added up.
+  // kept in single precision moves its sum by less than RoundingToleranceOf (1e-16 rad,
+  // 2e-11 km without a power of t): 25,000 terms are, and within 30 centuries of J2000 they
+  // stay below 1.1e-12 rad in longitude, 6e-13 rad in latitude and 2.3e-7 km in distance
+  // even if they all added up.
   auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate, int power) {
     const double tolerance = coordinate == 2 ? 1e-12 : 5e-18;
     if (e.IsPreparedFor(halfLength) ||
-        e.Prepare(series, halfLength, tolerance, 20.0 * tolerance / std::pow(30.0, power)))
+        e.Prepare(series, halfLength, tolerance, RoundingToleranceOf(tolerance, power)))
       return true;
     s.expansionFailed = true;
     s.failedHalfLength = halfLength;

@@ -1,6 +1,5 @@
 #include "engine/elp_terms.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "engine/elp_layout.h"
@@ -123,13 +122,13 @@ bool ElpTerms::ExpandSeries(double start, double length, int parts, ChebyshevFit
   if (expansionFailed_ && failedHalfLength_ == halfLength) return false;
   // Each term's neglected coefficients stay below 1e-12 (arcsecond or kilometre): below
   // 4e-8 over the 37,000 terms even if they all added up, 2e-13 rad and 4e-5 m. A term
-  // whose weights are kept in single precision moves its sum by less than 20 times that,
-  // divided by 30^k for a series multiplied by t^k (30 centuries from J2000): 23,000 terms
-  // are, below 2e-12 rad and 2e-7 km in each coordinate even if they all added up.
+  // whose weights are kept in single precision moves its sum by less than
+  // RoundingToleranceOf: 23,000 terms are, below 2e-12 rad and 2e-7 km in each coordinate
+  // even if they all added up.
   constexpr double kTolerance = 1e-12;
   auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, int power) {
     if (e.IsPreparedFor(halfLength) ||
-        e.Prepare(series, halfLength, kTolerance, 20.0 * kTolerance / std::pow(30.0, power)))
+        e.Prepare(series, halfLength, kTolerance, RoundingToleranceOf(kTolerance, power)))
       return true;
     expansionFailed_ = true;
     failedHalfLength_ = halfLength;

@@ -426,6 +426,8 @@ void SineSeriesExpansion::SumPart(const Part& part, int intervals, const double*
   }
 }
 
+double RoundingToleranceOf(double tolerance, int power) { return 20.0 * tolerance / std::pow(30.0, power); }
+
 int IntervalsFor(double length, double longest) {
   const double parts = std::ceil(length / longest * (1.0 - 1e-9));
   return parts >= SineSeriesExpansion::kMostIntervals ? SineSeriesExpansion::kMostIntervals

@@ -115,6 +115,11 @@ class SineSeriesExpansion {
   LargeBuffer weights_;  // both parts'
 };
 
+// The rounding tolerance (SineSeriesExpansion::Prepare) of a series multiplied by t^power,
+// for a theory whose terms are truncated at tolerance: 20 times that, divided by 30^power,
+// for the series reach 30^power times their size 30 centuries from J2000.
+double RoundingToleranceOf(double tolerance, int power);
+
 // The equal intervals, at most SineSeriesExpansion::kMostIntervals, that [0, length] is
 // cut into so that none is longer than longest (within a rounding).
 int IntervalsFor(double length, double longest);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "common/whole_file.h"
 #include "engine/chebyshev_spans.h"
@@ -21,6 +22,10 @@ static_assert(std::endian::native == std::endian::little, "ElpMpp02.dat is read 
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcsecond = kPi / 648000.0;
+
+// What a term may be neglected by, in radians (longitude, latitude) or kilometres (distance):
+// the expansions' truncation, and the sine of a small term.
+constexpr double ToleranceOf(size_t coordinate) { return coordinate == 2 ? 1e-12 : 5e-18; }
 
 int32_t Int32At(const uint8_t* p) {
   int32_t value;
@@ -330,15 +335,26 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
     for (auto& terms : byPower)
       for (Pending& term : terms) term.group = renumbered[static_cast<size_t>(term.group)];
   // Each series' terms by group (in file order within a group), so that groups fill whole
-  // blocks with as little padding as can be.
+  // blocks with as little padding as can be; the small terms after the others. A term is
+  // small when the short sine's error on it stays within the tolerance, 30 centuries from
+  // J2000 for the series in t^k: 73 % of the terms are, and even if all their errors added
+  // up they would stay below 1e-14 rad in longitude, 6e-15 in latitude and 2e-9 km in
+  // distance.
   for (size_t coordinate = 0; coordinate < 3; ++coordinate) {
     for (size_t power = 0; power < 4; ++power) {
+      const double smallest = ToleranceOf(coordinate) / std::pow(30.0, static_cast<double>(power)) /
+                              SineSeries::kSmallTermSineError;
+      auto isSmall = [&](const Pending& term) { return std::fabs(term.amplitude) <= smallest; };
       auto& terms = pending[coordinate][power];
-      std::stable_sort(terms.begin(), terms.end(),
-                       [](const Pending& a, const Pending& b) { return a.group < b.group; });
+      std::stable_sort(terms.begin(), terms.end(), [&](const Pending& a, const Pending& b) {
+        return std::make_pair(isSmall(a), a.group) < std::make_pair(isSmall(b), b.group);
+      });
       SineSeries& target = s.perturbations[coordinate][power];
       target.Reserve(terms.size());
-      for (const Pending& term : terms) target.Add(term.amplitude, term.phase, &term.rate, term.group);
+      for (const Pending& term : terms) {
+        if (isSmall(term)) target.StartSmallTerms();
+        target.Add(term.amplitude, term.phase, &term.rate, term.group);
+      }
     }
   }
   for (size_t coordinate = 0; coordinate < 3; ++coordinate)
@@ -399,7 +415,7 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
   // stay below 1.1e-12 rad in longitude, 6e-13 rad in latitude and 2.3e-7 km in distance
   // even if they all added up.
   auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate, int power) {
-    const double tolerance = coordinate == 2 ? 1e-12 : 5e-18;
+    const double tolerance = ToleranceOf(coordinate);
     if (e.IsPreparedFor(halfLength) ||
         e.Prepare(series, halfLength, tolerance, RoundingToleranceOf(tolerance, power)))
       return true;

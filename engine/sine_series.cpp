@@ -365,9 +365,9 @@ __attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, c
 // fused multiply-adds (kFusedPi1, the double nearest to pi, times q is exact within the
 // operation, and kFusedPi2 = pi - kFusedPi1 leaves an error of q times 3e-33), then a
 // polynomial of degree 15 instead of 19, within two units in the last place of the library's
-// sine (4.5e-16) with a quarter fewer multiplications, or of degree 13, within 6e-14, for
-// series of small amplitudes. Minimax coefficients for the absolute error, tested in
-// tests/engine_speed/sine_series_test.cpp.
+// sine (4.5e-16) with a quarter fewer multiplications; of degree 13, within 6e-14, for
+// series of small amplitudes; of degree 9, within 5e-9, for a series' small terms. Minimax
+// coefficients for the absolute error, tested in tests/engine_speed/sine_series_test.cpp.
 constexpr double kFusedPi1 = 0x1.921fb54442d18p+1;
 constexpr double kFusedPi2 = 0x1.1a62633145c07p-53;
 constexpr double kF15[7] = {-1.66666666666658191964e-01, 8.33333333326337702407e-03, -1.98412698202190558973e-04,
@@ -375,8 +375,19 @@ constexpr double kF15[7] = {-1.66666666666658191964e-01, 8.33333333326337702407e
                             -7.36497782581642619723e-13};
 constexpr double kF13[6] = {-1.66666666664041590584e-01, 8.33333331661571807825e-03, -1.98412660287218209094e-04,
                             2.75569029106741892379e-06,  -2.50285172180170197177e-08, 1.53882081541637886443e-10};
+constexpr double kF9[4] = {-1.66666570965143423511e-01, 8.33301729176829167334e-03, -1.98066152144423223693e-04,
+                           2.60005479337122713247e-06};
 
-template <bool Cosine, bool Short>
+// The coefficients of sin(r) = r + r^3 (c0 + c1 r^2 + ...) for a fused form of that degree.
+template <int Degree>
+constexpr const double* FusedCoefficients() {
+  static_assert(Degree == 15 || Degree == 13 || Degree == 9);
+  if constexpr (Degree == 15) return kF15;
+  else if constexpr (Degree == 13) return kF13;
+  else return kF9;
+}
+
+template <bool Cosine, int Degree>
 __attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512(__m512d x) {
   const __m512d shift = _mm512_set1_pd(kRoundingShift);
   const __m512d inversePi = _mm512_set1_pd(kInversePi);
@@ -392,14 +403,10 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512
   __m512d r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi1), x);
   r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
   const __m512d s = _mm512_mul_pd(r, r);
-  const double* c = Short ? kF13 : kF15;
-  __m512d p = _mm512_set1_pd(Short ? kF13[5] : kF15[6]);
-  if (!Short) p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(kF15[5]));
-  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[4]));
-  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[3]));
-  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[2]));
-  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[1]));
-  p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[0]));
+  constexpr const double* c = FusedCoefficients<Degree>();
+  constexpr int last = (Degree - 3) / 2;
+  __m512d p = _mm512_set1_pd(c[last]);
+  for (int i = last - 1; i >= 0; --i) p = _mm512_fmadd_pd(p, s, _mm512_set1_pd(c[i]));
   const __m512d sine = _mm512_fmadd_pd(_mm512_mul_pd(r, s), p, r);
   __m512i flip = _mm512_maskz_slli_epi64(0xFF, _mm512_castpd_si512(shifted), 63);
   if (Cosine) flip = _mm512_xor_si512(flip, _mm512_set1_epi64(static_cast<long long>(1ULL << 63)));
@@ -419,7 +426,7 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d AngleFusedAvx51
   return angle;
 }
 
-template <int M, bool Cosine, bool Short>
+template <int M, bool Cosine, int Degree>
 __attribute__((target("avx512f"))) double SumFusedAvx512(const double* a, const Phases& b, const Multipliers& k,
                                                           const double* x, size_t n) {
   __m512d xs[SineSeries::kMaxArguments];
@@ -427,22 +434,22 @@ __attribute__((target("avx512f"))) double SumFusedAvx512(const double* a, const 
   __m512d sum0 = _mm512_setzero_pd(), sum1 = _mm512_setzero_pd();
   size_t j = 0;
   for (; j + 16 <= n; j += 16) {
-    const __m512d sine0 = TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j, 0xFF));
-    const __m512d sine1 = TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j + 8, 0xFF));
+    const __m512d sine0 = TrigFusedAvx512<Cosine, Degree>(AngleFusedAvx512<M>(b, k, xs, j, 0xFF));
+    const __m512d sine1 = TrigFusedAvx512<Cosine, Degree>(AngleFusedAvx512<M>(b, k, xs, j + 8, 0xFF));
     sum0 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j), sine0, sum0);
     sum1 = _mm512_fmadd_pd(_mm512_loadu_pd(a + j + 8), sine1, sum1);
   }
   for (; j < n; j += 8) {
     const __mmask8 lanes = j + 8 <= n ? 0xFF : 0x0F;
     sum0 = _mm512_fmadd_pd(_mm512_maskz_loadu_pd(lanes, a + j),
-                           TrigFusedAvx512<Cosine, Short>(AngleFusedAvx512<M>(b, k, xs, j, lanes)), sum0);
+                           TrigFusedAvx512<Cosine, Degree>(AngleFusedAvx512<M>(b, k, xs, j, lanes)), sum0);
   }
   alignas(64) double terms[8];
   _mm512_store_pd(terms, _mm512_add_pd(sum0, sum1));
   return ((terms[0] + terms[1]) + (terms[2] + terms[3])) + ((terms[4] + terms[5]) + (terms[6] + terms[7]));
 }
 
-template <bool Cosine, bool Short>
+template <bool Cosine, int Degree>
 __attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(__m256d x) {
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
   const __m256d inversePi = _mm256_set1_pd(kInversePi);
@@ -458,14 +465,10 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(
   __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi1), x);
   r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
   const __m256d s = _mm256_mul_pd(r, r);
-  const double* c = Short ? kF13 : kF15;
-  __m256d p = _mm256_set1_pd(Short ? kF13[5] : kF15[6]);
-  if (!Short) p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(kF15[5]));
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[4]));
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[3]));
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[2]));
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[1]));
-  p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[0]));
+  constexpr const double* c = FusedCoefficients<Degree>();
+  constexpr int last = (Degree - 3) / 2;
+  __m256d p = _mm256_set1_pd(c[last]);
+  for (int i = last - 1; i >= 0; --i) p = _mm256_fmadd_pd(p, s, _mm256_set1_pd(c[i]));
   const __m256d sine = _mm256_fmadd_pd(_mm256_mul_pd(r, s), p, r);
   __m256i flip = _mm256_slli_epi64(_mm256_castpd_si256(shifted), 63);
   if (Cosine) flip = _mm256_xor_si256(flip, _mm256_set1_epi64x(static_cast<long long>(1ULL << 63)));
@@ -481,7 +484,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d AngleFusedAvx2
   return angle;
 }
 
-template <int M, bool Cosine, bool Short>
+template <int M, bool Cosine, int Degree>
 __attribute__((target("avx2,fma"))) double SumFusedAvx2(const double* a, const Phases& b, const Multipliers& k,
                                                         const double* x, size_t n) {
   __m256d xs[SineSeries::kMaxArguments];
@@ -489,13 +492,13 @@ __attribute__((target("avx2,fma"))) double SumFusedAvx2(const double* a, const P
   __m256d sum0 = _mm256_setzero_pd(), sum1 = _mm256_setzero_pd();
   size_t j = 0;
   for (; j + 8 <= n; j += 8) {
-    const __m256d sine0 = TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j));
-    const __m256d sine1 = TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j + 4));
+    const __m256d sine0 = TrigFusedAvx2<Cosine, Degree>(AngleFusedAvx2<M>(b, k, xs, j));
+    const __m256d sine1 = TrigFusedAvx2<Cosine, Degree>(AngleFusedAvx2<M>(b, k, xs, j + 4));
     sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), sine0, sum0);
     sum1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j + 4), sine1, sum1);
   }
   for (; j < n; j += 4)
-    sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), TrigFusedAvx2<Cosine, Short>(AngleFusedAvx2<M>(b, k, xs, j)), sum0);
+    sum0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + j), TrigFusedAvx2<Cosine, Degree>(AngleFusedAvx2<M>(b, k, xs, j)), sum0);
   alignas(32) double terms[4];
   _mm256_store_pd(terms, _mm256_add_pd(sum0, sum1));
   return (terms[0] + terms[1]) + (terms[2] + terms[3]);
@@ -503,22 +506,39 @@ __attribute__((target("avx2,fma"))) double SumFusedAvx2(const double* a, const P
 
 #endif
 
-// n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
+// The fused sum of `padded` terms with the polynomial of that degree; false without the
+// vector units it needs.
 template <int M, bool Cosine>
-double SumFast(bool ordered, SineKernel kernel, const double* a, const Phases& b, const Multipliers& k, const double* x,
-               size_t n, size_t padded) {
+bool SumFused(int degree, const double* a, const Phases& b, const Multipliers& k, const double* x, size_t padded,
+              double& sum) {
 #ifdef ORBITANE_HAS_X86_VECTORS
+  if (HasAvx512()) {
+    sum = degree == 9    ? SumFusedAvx512<M, Cosine, 9>(a, b, k, x, padded)
+          : degree == 13 ? SumFusedAvx512<M, Cosine, 13>(a, b, k, x, padded)
+                         : SumFusedAvx512<M, Cosine, 15>(a, b, k, x, padded);
+    return true;
+  }
+  if (HasAvx2Fma()) {
+    sum = degree == 9    ? SumFusedAvx2<M, Cosine, 9>(a, b, k, x, padded)
+          : degree == 13 ? SumFusedAvx2<M, Cosine, 13>(a, b, k, x, padded)
+                         : SumFusedAvx2<M, Cosine, 15>(a, b, k, x, padded);
+    return true;
+  }
+#else
+  (void)degree, (void)a, (void)b, (void)k, (void)x, (void)padded, (void)sum;
+#endif
+  return false;
+}
+
+// n terms, stored in arrays of `padded` entries (whole blocks, zero terms after the last).
+// fusedDegree: 0 for the plain form, else the degree of the fused form's polynomial.
+template <int M, bool Cosine>
+double SumFast(bool ordered, int fusedDegree, const double* a, const Phases& b, const Multipliers& k, const double* x,
+               size_t n, size_t padded) {
   if (padded == 0) return 0.0;  // nothing to load
   double sum = 0;
-  if (kernel != SineKernel::Plain && !ordered) {
-    const bool degree13 = kernel == SineKernel::FusedShort;
-    if (HasAvx512())
-      return degree13 ? SumFusedAvx512<M, Cosine, true>(a, b, k, x, padded)
-                      : SumFusedAvx512<M, Cosine, false>(a, b, k, x, padded);
-    if (HasAvx2Fma())
-      return degree13 ? SumFusedAvx2<M, Cosine, true>(a, b, k, x, padded)
-                      : SumFusedAvx2<M, Cosine, false>(a, b, k, x, padded);
-  }
+  if (fusedDegree != 0 && !ordered && SumFused<M, Cosine>(fusedDegree, a, b, k, x, padded, sum)) return sum;
+#ifdef ORBITANE_HAS_X86_VECTORS
   if (HasAvx512()) {
     if (!ordered) return SumAvx512<M, Cosine, false>(a, b, k, x, padded);
     if (SumWithinBinadeAvx512<M, Cosine>(a, b, k, x, padded, sum)) return sum;
@@ -529,23 +549,19 @@ double SumFast(bool ordered, SineKernel kernel, const double* a, const Phases& b
     if (SumWithinBinadeAvx2<M, Cosine>(a, b, k, x, padded, sum)) return sum;
     return SumAvx2<M, Cosine, true>(a, b, k, x, padded);
   }
-#else
-  (void)ordered;
-  (void)kernel;
-  (void)padded;
 #endif
   return SumScalar<M, Cosine>(a, b, k, x, 0, n);
 }
 
 template <bool Cosine>
-double SumFast(int m, bool ordered, SineKernel kernel, const double* a, const Phases& b, const Multipliers& k,
+double SumFast(int m, bool ordered, int fusedDegree, const double* a, const Phases& b, const Multipliers& k,
                const double* x, size_t n, size_t padded) {
   switch (m) {
-    case 1: return SumFast<1, Cosine>(ordered, kernel, a, b, k, x, n, padded);
-    case 2: return SumFast<2, Cosine>(ordered, kernel, a, b, k, x, n, padded);
-    case 3: return SumFast<3, Cosine>(ordered, kernel, a, b, k, x, n, padded);
-    case 4: return SumFast<4, Cosine>(ordered, kernel, a, b, k, x, n, padded);
-    default: return SumFast<5, Cosine>(ordered, kernel, a, b, k, x, n, padded);
+    case 1: return SumFast<1, Cosine>(ordered, fusedDegree, a, b, k, x, n, padded);
+    case 2: return SumFast<2, Cosine>(ordered, fusedDegree, a, b, k, x, n, padded);
+    case 3: return SumFast<3, Cosine>(ordered, fusedDegree, a, b, k, x, n, padded);
+    case 4: return SumFast<4, Cosine>(ordered, fusedDegree, a, b, k, x, n, padded);
+    default: return SumFast<5, Cosine>(ordered, fusedDegree, a, b, k, x, n, padded);
   }
 }
 
@@ -606,12 +622,31 @@ double SineSeries::Sum(const double* x, const double* offsets, double largestOff
   for (int i = 0; i < arguments_; ++i) bound += maxMultiplier_[i] * std::fabs(x[i]);
   // Beyond the range of the exact reduction (or for a NaN), the library's sine.
   if (!(bound < kFastSineLimit)) return SumWithLibrarySine(x, offsets);
-  const Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data(),
-                      multiplier_[4].data()};
+  Multipliers k{multiplier_[0].data(), multiplier_[1].data(), multiplier_[2].data(), multiplier_[3].data(),
+                multiplier_[4].data()};
   const double* a = amplitude_.data();
-  const Phases b{phase_.data(), grouped_ ? group_.data() : nullptr, offsets};
-  return cosine_ ? SumFast<true>(arguments_, ordered_, kernel_, a, b, k, x, size_, amplitude_.size())
-                 : SumFast<false>(arguments_, ordered_, kernel_, a, b, k, x, size_, amplitude_.size());
+  Phases b{phase_.data(), grouped_ ? group_.data() : nullptr, offsets};
+  const int degree = kernel_ == SineKernel::Plain ? 0 : kernel_ == SineKernel::FusedShort ? 13 : 15;
+  auto sum = [&](int fusedDegree, size_t n, size_t padded) {
+    return cosine_ ? SumFast<true>(arguments_, ordered_, fusedDegree, a, b, k, x, n, padded)
+                   : SumFast<false>(arguments_, ordered_, fusedDegree, a, b, k, x, n, padded);
+  };
+  if (degree == 0 || ordered_ || smallFrom_ >= size_) return sum(degree, size_, amplitude_.size());
+  // The large terms, then the small ones (from a whole block on) with the short polynomial.
+  const double large = sum(degree, smallFrom_, smallFrom_);
+  a += smallFrom_;
+  b.b += smallFrom_;
+  if (b.group) b.group += smallFrom_ / kGroupBlock;
+  for (int i = 0; i < arguments_; ++i) k[static_cast<size_t>(i)] += smallFrom_;
+  return large + sum(9, size_ - smallFrom_, amplitude_.size() - smallFrom_);
+}
+
+void SineSeries::StartSmallTerms() {
+  if (smallFrom_ != kNoSmallTerms) return;
+  // The small terms start a block: the last one is filled with zero terms.
+  const double zeros[kMaxArguments] = {};
+  while (size_ % kBlock != 0) AddTerm(0.0, 0.0, zeros, grouped_ ? group_.back() : 0);
+  smallFrom_ = size_;
 }
 
 double SineSeries::SumWithLibrarySine(const double* x, const double* offsets) const {

@@ -51,6 +51,12 @@ class SineSeries {
   // a grouped series, whose terms come best sorted by group (each change of group fills
   // the block of four under way with zero terms).
   void Add(double amplitude, double phase, const double* multipliers, int32_t group = 0);
+  // The terms added after this call are small: the fused forms take their sines with a
+  // polynomial of degree 9, each within kSmallTermSineError (a third fewer multiplications).
+  // A caller puts a term there when its amplitude times that error is within its tolerance.
+  // The plain form and ordered series sum them as the others.
+  void StartSmallTerms();
+  static constexpr double kSmallTermSineError = 5e-9;
   void Reserve(size_t terms);
 
   // Sum over all terms for the argument values x (one per argument) and, for a grouped
@@ -85,6 +91,8 @@ class SineSeries {
   std::array<std::vector<double>, kMaxArguments> multiplier_;
   static constexpr size_t kGroupBlock = kBlock;  // a group's terms fill whole blocks
   std::vector<int32_t> group_;  // group of each block of four terms
+  static constexpr size_t kNoSmallTerms = SIZE_MAX;
+  size_t smallFrom_ = kNoSmallTerms;  // first small term (a whole block's first)
   void AddTerm(double amplitude, double phase, const double* multipliers, int32_t group);
   // Largest |phase| and |multiplier| of each argument: they bound |angle| for given x.
   double maxPhase_ = 0;

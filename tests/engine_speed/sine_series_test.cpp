@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/cosine_sine.h"
+#include "engine/cpu_features.h"
 #include "engine/sine_series.h"
 
 namespace orbitane {
@@ -127,7 +129,8 @@ TEST(CosSinValues, GroupedValuesAreThePlainOnesWithTheirGroupsAndRates) {
 
 // The fused forms' sines one angle at a time (a series of one term of amplitude 1 and
 // multiplier 1, so that the angle is x exactly) over the same ranges as the fast sine: the
-// degree-15 form within two units in the last place, the short form within 6e-14.
+// degree-15 form within two units in the last place, the short form within 6e-14, a small
+// term's within its bound whatever the series' form.
 TEST(SineSeries, FusedFormsTakeTheSineWithinTheirBound) {
   std::mt19937_64 random(3);
   std::vector<double> angles;
@@ -138,14 +141,31 @@ TEST(SineSeries, FusedFormsTakeTheSineWithinTheirBound) {
   for (int k = -8; k <= 8; ++k)
     for (double d : {-1e-9, 0.0, 1e-9}) angles.push_back(k * 1.5707963267948966 + d);
   const double one = 1.0;
-  for (SineKernel kernel : {SineKernel::Fused, SineKernel::FusedShort}) {
-    const double bound = kernel == SineKernel::Fused ? 4.5e-16 : 6e-14;
+  const struct {
+    SineKernel kernel;
+    bool small;
+    double bound;
+  } forms[] = {{SineKernel::Fused, false, 4.5e-16},
+               {SineKernel::FusedShort, false, 6e-14},
+               {SineKernel::Fused, true, SineSeries::kSmallTermSineError},
+               {SineKernel::FusedShort, true, SineSeries::kSmallTermSineError}};
+  for (const auto& form : forms) {
     for (bool cosine : {false, true}) {
-      SineSeries series(1, cosine, false, false, kernel);
+      SineSeries series(1, cosine, false, false, form.kernel);
+      if (form.small) series.StartSmallTerms();
       series.Add(1.0, 0.0, &one);
-      for (double x : angles)
-        ASSERT_NEAR(series.Sum(&x), cosine ? std::cos(x) : std::sin(x), bound)
-            << x << " kernel " << static_cast<int>(kernel) << " cosine " << cosine;
+      double worst = 0;
+      for (double x : angles) {
+        const double error = std::fabs(series.Sum(&x) - (cosine ? std::cos(x) : std::sin(x)));
+        ASSERT_LE(error, form.bound) << x << " kernel " << static_cast<int>(form.kernel) << " small " << form.small
+                                     << " cosine " << cosine;
+        worst = std::max(worst, error);
+      }
+      // A small term's sine is the short polynomial's, not the series' own (the scalar sums
+      // keep theirs).
+      if (form.small && HasAvx2Fma()) {
+        EXPECT_GT(worst, 1e-10) << static_cast<int>(form.kernel) << " " << cosine;
+      }
     }
   }
 }
@@ -209,6 +229,54 @@ TEST(SineSeries, GroupedSumsAddEachGroupsOffset) {
       }
       EXPECT_NEAR(series.Sum(x, offsets, 1e3), plain, 1e-12 * count) << order << " " << count;
       EXPECT_NEAR(series.SumWithLibrarySine(x, offsets), plain, 1e-12 * count);
+    }
+  }
+}
+
+// Small terms after large ones: each keeps its group's offset, whatever the count of large
+// terms before them and of small ones (a part of a block, a block, several), in sine and
+// cosine series with one or three arguments, in every form. Ordered series sum them as the
+// others, to the bit.
+TEST(SineSeries, SmallTermsKeepTheirGroupsAndTheirBound) {
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> any(-3, 3);
+  const double x[3] = {0.73, -1.5, 2.25};
+  const double offsets[4] = {0.5, -1.25, 3.0, 1e3};
+  for (SineKernel kernel : {SineKernel::Plain, SineKernel::Fused, SineKernel::FusedShort}) {
+    for (bool ordered : {false, true}) {
+      for (int arguments : {1, 3}) {
+        for (bool cosine : {false, true}) {
+          for (int large : {0, 1, 4, 7, 21}) {
+            for (int small : {1, 3, 8, 45}) {
+              SineSeries split(arguments, cosine, ordered, true, kernel);
+              SineSeries whole(arguments, cosine, ordered, true, kernel);
+              double plain = 0, smallSum = 0;
+              for (int i = 0; i < large + small; ++i) {
+                if (i == large) split.StartSmallTerms();
+                const int group = i < large ? i * 4 / (large + small) : 3 - i % 2 * 2;
+                const double a = (i < large ? 1.0 : 1e-6) * any(random), b = any(random);
+                double k[3];
+                for (double& m : k) m = std::round(any(random) * 30);
+                split.Add(a, b, k, group);
+                whole.Add(a, b, k, group);
+                double angle = b + offsets[group];
+                for (int j = 0; j < arguments; ++j) angle += k[j] * x[j];
+                plain += a * (cosine ? std::cos(angle) : std::sin(angle));
+                if (i >= large) smallSum += std::fabs(a);
+              }
+              const double sum = split.Sum(x, offsets, 1e3);
+              const std::string where = std::to_string(static_cast<int>(kernel)) + " " + std::to_string(ordered) +
+                                        " " + std::to_string(arguments) + " " + std::to_string(cosine) + " " +
+                                        std::to_string(large) + " " + std::to_string(small);
+              EXPECT_NEAR(sum, plain, 1e-12 * (large + 1) + SineSeries::kSmallTermSineError * smallSum) << where;
+              if (ordered) {
+                EXPECT_EQ(sum, whole.Sum(x, offsets, 1e3)) << where;
+              }
+              EXPECT_NEAR(split.SumWithLibrarySine(x, offsets), plain, 1e-12 * (large + small)) << where;
+            }
+          }
+        }
+      }
     }
   }
 }

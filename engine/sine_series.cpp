@@ -366,7 +366,8 @@ __attribute__((target("avx512f"))) bool SumWithinBinadeAvx512(const double* a, c
 // operation, and kFusedPi2 = pi - kFusedPi1 leaves an error of q times 3e-33), then a
 // polynomial of degree 15 instead of 19, within two units in the last place of the library's
 // sine (4.5e-16) with a quarter fewer multiplications; of degree 13, within 6e-14, for
-// series of small amplitudes; of degree 9, within 5e-9, for a series' small terms. Minimax
+// series of small amplitudes; of degree 9, within 4.7e-9, for a series' small terms, whose
+// reduction leaves out kFusedPi2 (2e-10 more at most below kSmallTermAngleLimit). Minimax
 // coefficients for the absolute error, tested in tests/engine_speed/sine_series_test.cpp.
 constexpr double kFusedPi1 = 0x1.921fb54442d18p+1;
 constexpr double kFusedPi2 = 0x1.1a62633145c07p-53;
@@ -401,7 +402,7 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512
     f = 0.5;
   }
   __m512d r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi1), x);
-  r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
+  if (Degree != 9) r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
   const __m512d s = _mm512_mul_pd(r, r);
   constexpr const double* c = FusedCoefficients<Degree>();
   constexpr int last = (Degree - 3) / 2;
@@ -463,7 +464,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(
     f = 0.5;
   }
   __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi1), x);
-  r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
+  if (Degree != 9) r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
   const __m256d s = _mm256_mul_pd(r, r);
   constexpr const double* c = FusedCoefficients<Degree>();
   constexpr int last = (Degree - 3) / 2;
@@ -631,7 +632,8 @@ double SineSeries::Sum(const double* x, const double* offsets, double largestOff
     return cosine_ ? SumFast<true>(arguments_, ordered_, fusedDegree, a, b, k, x, n, padded)
                    : SumFast<false>(arguments_, ordered_, fusedDegree, a, b, k, x, n, padded);
   };
-  if (degree == 0 || ordered_ || smallFrom_ >= size_) return sum(degree, size_, amplitude_.size());
+  if (degree == 0 || ordered_ || smallFrom_ >= size_ || !(bound < kSmallTermAngleLimit))
+    return sum(degree, size_, amplitude_.size());
   // The large terms, then the small ones (from a whole block on) with the short polynomial.
   const double large = sum(degree, smallFrom_, smallFrom_);
   a += smallFrom_;

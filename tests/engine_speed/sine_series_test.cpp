@@ -141,14 +141,16 @@ TEST(SineSeries, FusedFormsTakeTheSineWithinTheirBound) {
   for (int k = -8; k <= 8; ++k)
     for (double d : {-1e-9, 0.0, 1e-9}) angles.push_back(k * 1.5707963267948966 + d);
   const double one = 1.0;
+  // Small terms beyond their angle limit take the series' own form.
+  for (double x : {4.9e6, -4.99e6, 5.1e6, -6e6}) angles.push_back(x);
   const struct {
     SineKernel kernel;
     bool small;
-    double bound;
+    double bound;  // the series' own
   } forms[] = {{SineKernel::Fused, false, 4.5e-16},
                {SineKernel::FusedShort, false, 6e-14},
-               {SineKernel::Fused, true, SineSeries::kSmallTermSineError},
-               {SineKernel::FusedShort, true, SineSeries::kSmallTermSineError}};
+               {SineKernel::Fused, true, 4.5e-16},
+               {SineKernel::FusedShort, true, 6e-14}};
   for (const auto& form : forms) {
     for (bool cosine : {false, true}) {
       SineSeries series(1, cosine, false, false, form.kernel);
@@ -157,8 +159,9 @@ TEST(SineSeries, FusedFormsTakeTheSineWithinTheirBound) {
       double worst = 0;
       for (double x : angles) {
         const double error = std::fabs(series.Sum(&x) - (cosine ? std::cos(x) : std::sin(x)));
-        ASSERT_LE(error, form.bound) << x << " kernel " << static_cast<int>(form.kernel) << " small " << form.small
-                                     << " cosine " << cosine;
+        const bool shortSine = form.small && std::fabs(x) < SineSeries::kSmallTermAngleLimit;
+        ASSERT_LE(error, shortSine ? SineSeries::kSmallTermSineError : form.bound)
+            << x << " kernel " << static_cast<int>(form.kernel) << " small " << form.small << " cosine " << cosine;
         worst = std::max(worst, error);
       }
       // A small term's sine is the short polynomial's, not the series' own (the scalar sums

@@ -402,7 +402,7 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d TrigFusedAvx512
     f = 0.5;
   }
   __m512d r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi1), x);
-  if (Degree != 9) r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
+  if constexpr (Degree != 9) r = _mm512_fnmadd_pd(n, _mm512_set1_pd(f * kFusedPi2), r);
   const __m512d s = _mm512_mul_pd(r, r);
   constexpr const double* c = FusedCoefficients<Degree>();
   constexpr int last = (Degree - 3) / 2;
@@ -464,7 +464,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d TrigFusedAvx2(
     f = 0.5;
   }
   __m256d r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi1), x);
-  if (Degree != 9) r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
+  if constexpr (Degree != 9) r = _mm256_fnmadd_pd(n, _mm256_set1_pd(f * kFusedPi2), r);
   const __m256d s = _mm256_mul_pd(r, r);
   constexpr const double* c = FusedCoefficients<Degree>();
   constexpr int last = (Degree - 3) / 2;

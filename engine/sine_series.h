@@ -52,10 +52,11 @@ class SineSeries {
   // the block of four under way with zero terms).
   void Add(double amplitude, double phase, const double* multipliers, int32_t group = 0);
   // The terms added after this call are small: the fused forms take their sines with a
-  // polynomial of degree 9, each within kSmallTermSineError (ten multiply-adds a term instead
-  // of thirteen). A caller puts a term there when its amplitude times that error is within
-  // its tolerance. The plain form and ordered series sum them as the others, and so does
-  // every form when an angle could reach kSmallTermAngleLimit.
+  // polynomial of degree 9, each within kSmallTermSineError (ten multiply-adds a term of one
+  // argument, against thirteen in the short form). A caller puts a term there when its
+  // amplitude times that error is within its tolerance. The plain form and ordered series
+  // sum them as the others, and so does every form when an angle could reach
+  // kSmallTermAngleLimit.
   void StartSmallTerms();
   static constexpr double kSmallTermSineError = 5e-9;
   static constexpr double kSmallTermAngleLimit = 5e6;

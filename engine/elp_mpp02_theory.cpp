@@ -316,44 +316,81 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
           {DoubleAt(record + elpmpp02::kPerturbationAmplitude), phase, polynomial[0], where->second});
     }
   }
-  // The distance's groups numbered first, so that a distance alone makes only their parts.
+  // A term is small when the short sine's error on it stays within the tolerance, 30
+  // centuries from J2000 for the series in t^k: 73 % of the terms are, and even if all their
+  // errors added up they would stay below 1e-14 rad in longitude, 6e-15 in latitude and
+  // 2e-9 km in distance.
+  auto isSmall = [](const Pending& term, size_t coordinate, size_t power) {
+    return std::fabs(term.amplitude) <= ToleranceOf(coordinate) / std::pow(30.0, static_cast<double>(power)) /
+                                            SineSeries::kSmallTermSineError;
+  };
+  // Each series' terms of one group and size make whole blocks of four in the grouped
+  // series, and what is left of them goes to the loose one: whole blocks alone would be a
+  // sixth zero terms (6,404), which the sums would read. 148 of the 1,183 groups have whole
+  // blocks: numbered first (those of the distance before the others), so that an evaluation
+  // makes only their parts.
   const size_t groupCount = s.higher[0].size();
-  std::vector<char> inDistance(groupCount, 0);
-  for (const auto& terms : pending[2])
-    for (const Pending& term : terms) inDistance[static_cast<size_t>(term.group)] = 1;
+  std::vector<int> rank(groupCount, 2);  // 0: blocks in the distance, 1: elsewhere, 2: none
+  for (size_t coordinate = 0; coordinate < 3; ++coordinate)
+    for (size_t power = 0; power < 4; ++power) {
+      std::map<std::pair<int32_t, bool>, int> count;
+      for (const Pending& term : pending[coordinate][power])
+        if (++count[{term.group, isSmall(term, coordinate, power)}] >= 4) {
+          int& r = rank[static_cast<size_t>(term.group)];
+          r = std::min(r, coordinate == 2 ? 0 : 1);
+        }
+    }
   std::vector<int32_t> renumbered(groupCount);
   std::array<std::vector<double>, 3> higher;
-  for (int pass = 1; pass >= 0; --pass)
+  for (int pass = 0; pass <= 2; ++pass)
     for (size_t g = 0; g < groupCount; ++g)
-      if (inDistance[g] == pass) {
+      if (rank[g] == pass) {
         renumbered[g] = static_cast<int32_t>(higher[0].size());
         for (size_t p = 0; p < 3; ++p) higher[p].push_back(s.higher[p][g]);
       }
   s.higher = std::move(higher);
-  s.distanceGroups = static_cast<size_t>(std::count(inDistance.begin(), inDistance.end(), 1));
+  s.distanceGroups = static_cast<size_t>(std::count(rank.begin(), rank.end(), 0));
+  s.blockGroups = s.distanceGroups + static_cast<size_t>(std::count(rank.begin(), rank.end(), 1));
   for (auto& byPower : pending)
     for (auto& terms : byPower)
       for (Pending& term : terms) term.group = renumbered[static_cast<size_t>(term.group)];
-  // Each series' terms by group (in file order within a group), so that groups fill whole
-  // blocks with as little padding as can be; the small terms after the others. A term is
-  // small when the short sine's error on it stays within the tolerance, 30 centuries from
-  // J2000 for the series in t^k: 73 % of the terms are, and even if all their errors added
-  // up they would stay below 1e-14 rad in longitude, 6e-15 in latitude and 2e-9 km in
-  // distance.
+  // Each series' terms by size and group (in file order within a group), the small terms
+  // after the others.
   for (size_t coordinate = 0; coordinate < 3; ++coordinate) {
     for (size_t power = 0; power < 4; ++power) {
-      const double smallest = ToleranceOf(coordinate) / std::pow(30.0, static_cast<double>(power)) /
-                              SineSeries::kSmallTermSineError;
-      auto isSmall = [&](const Pending& term) { return std::fabs(term.amplitude) <= smallest; };
       auto& terms = pending[coordinate][power];
       std::stable_sort(terms.begin(), terms.end(), [&](const Pending& a, const Pending& b) {
-        return std::make_pair(isSmall(a), a.group) < std::make_pair(isSmall(b), b.group);
+        return std::make_pair(isSmall(a, coordinate, power), a.group) <
+               std::make_pair(isSmall(b, coordinate, power), b.group);
       });
-      SineSeries& target = s.perturbations[coordinate][power];
-      target.Reserve(terms.size());
-      for (const Pending& term : terms) {
-        if (isSmall(term)) target.StartSmallTerms();
-        target.Add(term.amplitude, term.phase, &term.rate, term.group);
+      SineSeries& grouped = s.perturbations[coordinate][power];
+      SineSeries& loose = s.loose[coordinate][power];
+      SineSeries& looseByGroup = s.looseByGroup[coordinate][power];
+      loose = SineSeries(4, false, false, false, SineKernel::FusedShort);
+      looseByGroup = SineSeries(1, false, false, true);
+      grouped.Reserve(terms.size());
+      for (size_t first = 0, end; first < terms.size(); first = end) {
+        const bool small = isSmall(terms[first], coordinate, power);
+        end = first + 1;
+        while (end < terms.size() && terms[end].group == terms[first].group &&
+               isSmall(terms[end], coordinate, power) == small)
+          ++end;
+        if (small) {
+          grouped.StartSmallTerms();
+          loose.StartSmallTerms();
+        }
+        const size_t whole = first + (end - first) / 4 * 4;
+        for (size_t i = first; i < end; ++i) {
+          const Pending& term = terms[i];
+          if (i < whole) {
+            grouped.Add(term.amplitude, term.phase, &term.rate, term.group);
+            continue;
+          }
+          const auto g = static_cast<size_t>(term.group);
+          const double multipliers[4] = {term.rate, s.higher[0][g], s.higher[1][g], s.higher[2][g]};
+          loose.Add(term.amplitude, term.phase, multipliers);
+          looseByGroup.Add(term.amplitude, term.phase, &term.rate, term.group);
+        }
       }
     }
   }
@@ -379,10 +416,12 @@ double ElpMpp02Theory::Coordinate(const Sums& s, int coordinate, const double* a
   const auto& p = s.perturbations[static_cast<size_t>(coordinate)];
   const double t = powers[0];
   const double* g = offsets_.data();
-  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + p[0].Sum(powers, g, largestOffset_);
-  sum += t * p[1].Sum(powers, g, largestOffset_);
-  sum += powers[1] * p[2].Sum(powers, g, largestOffset_);
-  sum += powers[2] * p[3].Sum(powers, g, largestOffset_);
+  const auto& l = s.loose[static_cast<size_t>(coordinate)];
+  auto part = [&](size_t power) { return p[power].Sum(powers, g, largestOffset_) + l[power].Sum(powers); };
+  double sum = s.main[static_cast<size_t>(coordinate)].Sum(arguments) + part(0);
+  sum += t * part(1);
+  sum += powers[1] * part(2);
+  sum += powers[2] * part(3);
   return sum;
 }
 
@@ -396,7 +435,7 @@ bool ElpMpp02Theory::Evaluate(ElpMpp02Fit fit, bool raw, double t, bool theoryFr
     arguments[i] = c.delaunay[i][0] + c.delaunay[i][1] * t + c.delaunay[i][2] * powers[1] +
                    c.delaunay[i][3] * powers[2] + c.delaunay[i][4] * powers[3];
   const double w1 = c.w1[0] + c.w1[1] * t + c.w1[2] * powers[1] + c.w1[3] * powers[2] + c.w1[4] * powers[3];
-  GroupOffsets(s, t, s.higher[0].size());
+  GroupOffsets(s, t, s.blockGroups);
   const double lambda = w1 + Coordinate(s, 0, arguments, powers);
   const double beta = Coordinate(s, 1, arguments, powers);
   const double r = Coordinate(s, 2, arguments, powers) * kDistanceScale * 1000.0;
@@ -414,10 +453,11 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
   // 2e-11 km without a power of t): 25,000 terms are, and within 30 centuries of J2000 they
   // stay below 1.1e-12 rad in longitude, 6e-13 rad in latitude and 2.3e-7 km in distance
   // even if they all added up.
-  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate, int power) {
+  auto prepare = [&](SineSeriesExpansion& e, const SineSeries& series, size_t coordinate, int power,
+                     const SineSeries* more = nullptr) {
     const double tolerance = ToleranceOf(coordinate);
     if (e.IsPreparedFor(halfLength) ||
-        e.Prepare(series, halfLength, tolerance, RoundingToleranceOf(tolerance, power)))
+        e.Prepare(series, halfLength, tolerance, RoundingToleranceOf(tolerance, power), more))
       return true;
     s.expansionFailed = true;
     s.failedHalfLength = halfLength;
@@ -426,7 +466,9 @@ bool ElpMpp02Theory::ExpandSeries(Sums& s, double start, double length, int part
   for (size_t c = 0; c < 3; ++c) {
     if (!prepare(s.mainExpansions[c], s.mainLinear[c].linear, c, 0)) return false;
     for (size_t power = 0; power < 4; ++power)
-      if (!prepare(s.expansions[c][power], s.perturbations[c][power], c, static_cast<int>(power))) return false;
+      if (!prepare(s.expansions[c][power], s.perturbations[c][power], c, static_cast<int>(power),
+                   &s.looseByGroup[c][power]))
+        return false;
   }
   constexpr int kMost = SineSeriesExpansion::kMostIntervals;
   double centres[kMost];

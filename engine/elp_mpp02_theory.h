@@ -112,7 +112,18 @@ class ElpMpp02Theory {
     std::array<std::vector<double>, 3> higher;
     // The largest |coefficient| of each power: with |t|^k they bound every group's part.
     std::array<double, 3> largestHigher{};
-    size_t distanceGroups = 0;  // groups 0 .. distanceGroups - 1 hold all the distance's terms
+    // Groups 0 .. blockGroups - 1 hold the grouped series' terms, 0 .. distanceGroups - 1
+    // those of the distance; the others only loose terms.
+    size_t distanceGroups = 0;
+    size_t blockGroups = 0;
+    // What is left of each group in a series after its whole blocks of four (most groups
+    // have fewer than four terms in a series), as terms of their own: the arguments are t,
+    // t^2, t^3, t^4 and the multipliers the term's rate and its group's coefficients, so
+    // that no block of the grouped series is filled with zero terms. By coordinate and power
+    // of t, summed with the perturbations. The expansions take the same terms in their
+    // groups (looseByGroup, which the sums never read).
+    std::array<std::array<SineSeries, 4>, 3> loose;
+    std::array<std::array<SineSeries, 4>, 3> looseByGroup;
     // The perturbations expanded over spans (made at the first span of a length).
     std::array<std::array<SineSeriesExpansion, 4>, 3> expansions;
     std::array<PolynomialArguments, 3> mainLinear;  // the main problem as B + C t + parts

@@ -53,32 +53,38 @@ struct SineSeriesExpansion::Term {
 };
 
 bool SineSeriesExpansion::Prepare(const SineSeries& series, double halfLength, double tolerance,
-                                  double roundingTolerance) {
+                                  double roundingTolerance, const SineSeries* more) {
   *this = SineSeriesExpansion();
   if (series.Arguments() != 1 || !(halfLength > 0) || !(tolerance > 0)) return false;
-  const double* amplitude = series.AmplitudeData();
-  const double* phase = series.PhaseData();
-  const double* frequency = series.MultiplierData(0);
+  if (more && (more->Arguments() != 1 || more->IsCosine() != series.IsCosine() ||
+               more->IsGrouped() != series.IsGrouped()))
+    return false;
 
   // Kept by the thread from one preparation to the next: their memory is touched once.
   thread_local std::vector<Term> terms;
   thread_local LargeBuffer bessel;  // each term's J_0 .. J_degree(|b|)
   thread_local size_t besselRoom = 0;
   terms.clear();
-  terms.reserve(series.Size());
+  terms.reserve(series.Size() + (more ? more->Size() : 0));
   // Coefficients are at most 2 |A| |J_n(b)| <= 2 |A| (b/2)^n / n!: that bound gives the
   // highest degree to compute for each term (the values themselves then the last one to
   // keep), and the room the values need.
   size_t room = 0;
-  for (size_t i = 0; i < series.Size(); ++i) {
-    if (amplitude[i] == 0.0) continue;
-    const double b = std::fabs(frequency[i] * halfLength);
-    int top = 0;
-    for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
-      bound *= 0.5 * b / (top + 1);
-    if (top > kMostDegree) return false;
-    terms.push_back({amplitude[i], phase[i], frequency[i], series.IsGrouped() ? series.GroupOf(i) : 0, top, 0});
-    room += static_cast<size_t>(top) + 1;
+  for (const SineSeries* part : {&series, more}) {
+    if (!part) continue;
+    const double* amplitude = part->AmplitudeData();
+    const double* phase = part->PhaseData();
+    const double* frequency = part->MultiplierData(0);
+    for (size_t i = 0; i < part->Size(); ++i) {
+      if (amplitude[i] == 0.0) continue;
+      const double b = std::fabs(frequency[i] * halfLength);
+      int top = 0;
+      for (double bound = 2.0 * std::fabs(amplitude[i]); bound >= tolerance && top <= kMostDegree; ++top)
+        bound *= 0.5 * b / (top + 1);
+      if (top > kMostDegree) return false;
+      terms.push_back({amplitude[i], phase[i], frequency[i], part->IsGrouped() ? part->GroupOf(i) : 0, top, 0});
+      room += static_cast<size_t>(top) + 1;
+    }
   }
   if (besselRoom < room) {
     // Not kept: every value is written before it is read.

@@ -42,7 +42,10 @@ class SineSeriesExpansion {
   // The weights of a term whose rounding to single precision moves its sum by less than
   // roundingTolerance (the unit of the amplitudes) are kept in single precision: the sums
   // then stream half the bytes for them. Zero keeps every weight in double precision.
-  bool Prepare(const SineSeries& series, double halfLength, double tolerance, double roundingTolerance = 0.0);
+  // more: a second series of the same kind whose terms join the first's (a theory's terms
+  // split in two for its own sums).
+  bool Prepare(const SineSeries& series, double halfLength, double tolerance, double roundingTolerance = 0.0,
+               const SineSeries* more = nullptr);
   bool IsPreparedFor(double halfLength) const { return prepared_ && halfLength == halfLength_; }
 
   // Degree of the expansion (the largest of the terms').

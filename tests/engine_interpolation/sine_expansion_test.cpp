@@ -295,6 +295,52 @@ TEST(SineSeriesExpansion, ExpandsTwoIntervalsAtOnceAsEachAlone) {
   }
 }
 
+// A series given in two parts (a theory splits its terms for its own sums) expands as the
+// whole does, its groups' parts taken by the terms of both; a second part of another kind
+// is refused.
+TEST(SineSeriesExpansion, ExpandsASeriesInTwoPartsAsTheWhole) {
+  for (bool cosine : {false, true}) {
+    SineSeries whole(1, cosine, false, true), first(1, cosine, false, true), second(1, cosine, false, true);
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int groups = 6;
+    std::vector<double> q;
+    for (int g = 0; g < groups; ++g) q.push_back(2.4e-3 * (2.0 * unit(random) - 1.0));
+    double sumOfAmplitudes = 0;
+    for (int g = 0; g < groups; ++g)
+      for (int i = 0; i < 7; ++i) {
+        const double a = unit(random) - 0.5, b = 6.0 * unit(random), c = 8000.0 * (2.0 * unit(random) - 1.0);
+        whole.Add(a, b, &c, g);
+        (i < 4 ? first : second).Add(a, b, &c, g);
+        sumOfAmplitudes += std::fabs(a);
+      }
+    const double half = 16.0 / 36525.0;
+    SineSeriesExpansion alone, split;
+    ASSERT_TRUE(alone.Prepare(whole, half, 1e-18));
+    ASSERT_TRUE(split.Prepare(first, half, 1e-18, 0.0, &second));
+    ASSERT_EQ(split.Terms(), alone.Terms());
+    ASSERT_EQ(split.Coefficients(), alone.Coefficients());
+    const double centres[2] = {-12.5, 0.37};
+    for (int form = 1; form < 3; ++form) {
+      const GroupParts parts(q, centres, form);
+      for (int i = 0; i < 2; ++i) {
+        std::vector<double> expected(static_cast<size_t>(alone.Coefficients())), got(expected.size());
+        alone.Expand(centres[i], expected.data(), parts.offset[i], parts.rate[i], parts.curvature[i]);
+        split.Expand(centres[i], got.data(), parts.offset[i], parts.rate[i], parts.curvature[i]);
+        for (size_t k = 0; k < got.size(); ++k)
+          EXPECT_NEAR(got[k], expected[k], 1e-15 * sumOfAmplitudes) << "form " << form << " centre " << centres[i];
+      }
+    }
+    SineSeries ungrouped(1, cosine), otherFunction(1, !cosine, false, true);
+    const double c = 1.0;
+    ungrouped.Add(0.5, 0.0, &c);
+    otherFunction.Add(0.5, 0.0, &c, 0);
+    EXPECT_FALSE(split.Prepare(first, half, 1e-18, 0.0, &ungrouped));
+    EXPECT_FALSE(split.Prepare(first, half, 1e-18, 0.0, &otherFunction));
+    EXPECT_FALSE(split.IsPreparedFor(half));
+  }
+}
+
 // Terms small enough are kept in single precision: the expansion then stays within their
 // rounding tolerance (each term's) of the one in double precision, for plain series and
 // grouped ones, two intervals at once; the large terms keep their double precision.

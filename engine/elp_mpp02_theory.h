@@ -108,7 +108,7 @@ class ElpMpp02Theory {
     // The perturbations' arguments beyond the first power of t depend only on their
     // Delaunay and zeta multipliers: one group per set of those, its t^2, t^3, t^4
     // coefficients here (one array per power), its part of the angle computed once per
-    // evaluation.
+    // evaluation for the terms of the grouped series (the loose ones carry it themselves).
     std::array<std::vector<double>, 3> higher;
     // The largest |coefficient| of each power: with |t|^k they bound every group's part.
     std::array<double, 3> largestHigher{};

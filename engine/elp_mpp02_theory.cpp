@@ -320,9 +320,13 @@ void ElpMpp02Theory::Build(Sums& s, ElpMpp02Fit fit) const {
   // centuries from J2000 for the series in t^k: 73 % of the terms are, and even if all their
   // errors added up they would stay below 1e-14 rad in longitude, 6e-15 in latitude and
   // 2e-9 km in distance.
-  auto isSmall = [](const Pending& term, size_t coordinate, size_t power) {
-    return std::fabs(term.amplitude) <= ToleranceOf(coordinate) / std::pow(30.0, static_cast<double>(power)) /
-                                            SineSeries::kSmallTermSineError;
+  double smallest[3][4];
+  for (size_t coordinate = 0; coordinate < 3; ++coordinate)
+    for (size_t power = 0; power < 4; ++power)
+      smallest[coordinate][power] = ToleranceOf(coordinate) / std::pow(30.0, static_cast<double>(power)) /
+                                    SineSeries::kSmallTermSineError;
+  auto isSmall = [&](const Pending& term, size_t coordinate, size_t power) {
+    return std::fabs(term.amplitude) <= smallest[coordinate][power];
   };
   // Each series' terms of one group and size make whole blocks of four in the grouped
   // series, and what is left of them goes to the loose one: whole blocks alone would be a
